@@ -26,10 +26,10 @@ public:
     };
 
     struct FileDialog {
-        QString title;               // empty: the platform's default title
-        QString filter;              // Qt filter text, e.g. "*.krd (*.krd)"
-        QString folder;              // initial folder; empty: the current one
-        QString defaultSuffix;       // added to a typed name without one
+        QString title;         // empty: the platform's default title
+        QString filter;        // Qt filter text, e.g. "*.krd (*.krd)"
+        QString folder;        // initial folder; empty: the current one
+        QString defaultSuffix; // added to a typed name without one
         bool confirmOverwrite = false;
     };
 

@@ -9,10 +9,14 @@ namespace {
 QMessageBox::Icon boxIcon(Prompts::Icon icon)
 {
     switch (icon) {
-    case Prompts::Icon::Information: return QMessageBox::Information;
-    case Prompts::Icon::Warning: return QMessageBox::Warning;
-    case Prompts::Icon::Error: return QMessageBox::Critical;
-    case Prompts::Icon::None: break;
+    case Prompts::Icon::Information:
+        return QMessageBox::Information;
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Error:
+        return QMessageBox::Critical;
+    case Prompts::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -23,9 +27,9 @@ class AcceptingFileDialog : public QFileDialog
 {
 public:
     AcceptingFileDialog(QWidget *parent, const Prompts::AcceptStep &accept)
-        : QFileDialog(parent), accept_(accept)
-    {
-    }
+        : QFileDialog(parent),
+          accept_(accept)
+    {}
 
     void done(int result) override
     {
@@ -64,8 +68,8 @@ Prompts::Answer QtPrompts::message(const Message &message)
     QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::NoButton,
                     message.ownedByWindow ? window_ : nullptr);
     QPushButton *ok = box.addButton(QMessageBox::Ok);
-    QPushButton *cancel = message.buttons == Buttons::OkCancel ? box.addButton(QMessageBox::Cancel)
-                                                                : nullptr;
+    QPushButton *cancel =
+        message.buttons == Buttons::OkCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
     box.setDefaultButton(message.defaultAnswer == Answer::Cancel && cancel ? cancel : ok);
     box.setEscapeButton(cancel ? cancel : ok);
     box.exec();

@@ -121,8 +121,8 @@ void TFmain::SetIdleState()
     sgrid->setEnabled(true);
     B_add->setEnabled(true);
     const bool hasRecordings = table_.hasRecordings();
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             B_play, B_rec, SaveBinBtn, SaveListBtn, B_del, B_delall})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{B_play, B_rec, SaveBinBtn, SaveListBtn, B_del, B_delall})
         control->setEnabled(hasRecordings);
     for (QWidget *control : std::initializer_list<QWidget *>{
              ComSelect, LoadBinBtn, RadioButton1, RadioButton2, RadioButton3, GetListBtn})

@@ -21,7 +21,8 @@ void TFmain::SaveBinBtnClick()
     if (path.isEmpty())
         return;
     if (buildImageShown(path))
-        prompts_.message({QStringLiteral("Готово"), QStringLiteral("Сообщение"), Prompts::Icon::Information});
+        prompts_.message(
+            {QStringLiteral("Готово"), QStringLiteral("Сообщение"), Prompts::Icon::Information});
 }
 
 bool TFmain::BuildTableImage(const QString &path)
@@ -35,7 +36,8 @@ bool TFmain::imageLimitsPass()
     if (check == LimitCheck::Passed)
         return true;
     // Either button ends the operation.
-    prompts_.message({limitMessage(check), QStringLiteral("Ошибка"), Prompts::Icon::None, Prompts::Buttons::OkCancel});
+    prompts_.message({limitMessage(check), QStringLiteral("Ошибка"), Prompts::Icon::None,
+                      Prompts::Buttons::OkCancel});
     return false;
 }
 

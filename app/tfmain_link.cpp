@@ -63,8 +63,8 @@ void TFmain::ComSelectCloseUp()
     port_->close();
     const QString name = ComSelect->currentText();
     const QString path = portPathOf(name);
-    const DeviceModel model = RadioButton2->isChecked() ? DeviceModel::Records99
-                                                        : DeviceModel::Records32;
+    const DeviceModel model =
+        RadioButton2->isChecked() ? DeviceModel::Records99 : DeviceModel::Records32;
     const OpenResult result = openPort(*port_, path, lineSpeedOf(model));
     if (!result.opened()) {
         // No message: the poll stays off and the label keeps its text, but
@@ -95,8 +95,8 @@ int TFmain::DetectDevice()
         RefreshTable();
         // Selecting the model ends the automatic mode and runs RadioGroup1Click,
         // which sets the model's speed and installs its fixed profile.
-        QRadioButton *choice = *detection.model() == DeviceModel::Records32 ? RadioButton1
-                                                                            : RadioButton2;
+        QRadioButton *choice =
+            *detection.model() == DeviceModel::Records32 ? RadioButton1 : RadioButton2;
         choice->setChecked(true);
     }
     showAnswer(Connection, detection.answer);

@@ -34,8 +34,7 @@ void TFmain::createUploadComponents()
     OD_bin.folder = QDir::homePath();
     uploadEvents_ = std::make_unique<PostedUploadEvents>(
         *this, UploadHandlers{[this](UploadProgress progress) { showUploadProgress(progress); },
-                              [this] { uploadCompleted(); },
-                              [this] { uploadCancelled(); },
+                              [this] { uploadCompleted(); }, [this] { uploadCancelled(); },
                               [this](const QString &problem) {
                                   uploadFailed(problem, Prompts::Icon::Error);
                               }});
@@ -72,9 +71,9 @@ void TFmain::StartUpload(const QString &path)
         prompts_.message({problem, caption, Prompts::Icon::Error});
         return;
     }
-    const Prompts::Message confirmation{QStringLiteral("Подтвердите заливку"), QStringLiteral("Ожидание"),
-                                        Prompts::Icon::Information, Prompts::Buttons::OkCancel,
-                                        Prompts::Answer::Cancel};
+    const Prompts::Message confirmation{QStringLiteral("Подтвердите заливку"),
+                                        QStringLiteral("Ожидание"), Prompts::Icon::Information,
+                                        Prompts::Buttons::OkCancel, Prompts::Answer::Cancel};
     if (prompts_.message(confirmation) != Prompts::Answer::Ok)
         return;
 
@@ -123,7 +122,8 @@ void TFmain::uploadCompleted()
 {
     hideUploadStatus();
     Timer1->stop();
-    prompts_.message({uploadCompletedText(), QStringLiteral("Сообщение"), Prompts::Icon::Information});
+    prompts_.message(
+        {uploadCompletedText(), QStringLiteral("Сообщение"), Prompts::Icon::Information});
     SetIdleState();
     progressb1->setValue(0);
     Timer2->start();

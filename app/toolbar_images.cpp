@@ -40,7 +40,8 @@ void listSheet(QPainter &p)
 // A mark of bold strokes, with a light rim that parts it from the sheet below.
 void mark(QPainter &p, const QColor &color, std::initializer_list<QLineF> strokes)
 {
-    for (const QPen &pen : {QPen(kPaper, 4.6, Qt::SolidLine, Qt::RoundCap), QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap)}) {
+    for (const QPen &pen : {QPen(kPaper, 4.6, Qt::SolidLine, Qt::RoundCap),
+                            QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap)}) {
         p.setPen(pen);
         for (const QLineF &stroke : strokes)
             p.drawLine(stroke);
@@ -125,8 +126,8 @@ void okPicture(QPainter &p)
 
 QList<QIcon> makeToolbarImages()
 {
-    return {drawn(addPicture),        drawn(deleteRowPicture), drawn(clearListPicture),
-            drawn(openListPicture),   drawn(previewOffPicture), drawn(previewOnPicture),
+    return {drawn(addPicture),      drawn(deleteRowPicture),  drawn(clearListPicture),
+            drawn(openListPicture), drawn(previewOffPicture), drawn(previewOnPicture),
             drawn(okPicture)};
 }
 

@@ -32,8 +32,12 @@ qint64 dataBytesOf(int32_t sampleCount, int encodingType)
 void writeHeader(char *image, int32_t sampleCount)
 {
     const uint32_t dataSize = 2 * static_cast<uint32_t>(sampleCount);
-    const auto put16 = [image](int offset, uint16_t value) { qToLittleEndian(value, image + offset); };
-    const auto put32 = [image](int offset, uint32_t value) { qToLittleEndian(value, image + offset); };
+    const auto put16 = [image](int offset, uint16_t value) {
+        qToLittleEndian(value, image + offset);
+    };
+    const auto put32 = [image](int offset, uint32_t value) {
+        qToLittleEndian(value, image + offset);
+    };
     std::memcpy(image, "RIFF", 4);
     put32(4, dataSize + 36);
     std::memcpy(image + 8, "WAVEfmt ", 8);
@@ -50,7 +54,8 @@ void writeHeader(char *image, int32_t sampleCount)
 
 QString refusal(const QString &path, int32_t sampleCount)
 {
-    return QStringLiteral("Файл %1 - неверное число отсчетов: %2 (допустимо от 0 до %3, один час звука)")
+    return QStringLiteral(
+               "Файл %1 - неверное число отсчетов: %2 (допустимо от 0 до %3, один час звука)")
         .arg(path)
         .arg(sampleCount)
         .arg(kMaxPreviewSamples);
@@ -123,7 +128,8 @@ void WavImageBuilder::feedPcm8(const uint8_t *bytes, qint64 count)
 QByteArray WavImageBuilder::finish()
 {
     char *sampleArea = image_.data() + kWavHeaderSize;
-    std::memset(sampleArea + sampleBytesWritten_, 0, 2 * qsizetype{sampleCount_} - sampleBytesWritten_);
+    std::memset(sampleArea + sampleBytesWritten_, 0,
+                2 * qsizetype{sampleCount_} - sampleBytesWritten_);
     return std::move(image_);
 }
 
@@ -133,10 +139,12 @@ QByteArray readPreviewImage(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists())
             throw OperationError(recordingWarning(path, RecordingCheck::Missing));
-        throw OperationError(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
+        throw OperationError(
+            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
     }
     const auto readError = [&] {
-        return OperationError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()));
+        return OperationError(
+            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()));
     };
 
     char headerBytes[RecordingHeader::kSize];
@@ -153,7 +161,8 @@ QByteArray readPreviewImage(const QString &path)
         WavImageBuilder builder(header.sampleCount, header.encodingType);
         char chunk[64 * 1024];
         while (builder.bytesWanted() > 0) {
-            const qint64 read = file.read(chunk, std::min<qint64>(sizeof chunk, builder.bytesWanted()));
+            const qint64 read =
+                file.read(chunk, std::min<qint64>(sizeof chunk, builder.bytesWanted()));
             if (read < 0)
                 throw readError();
             if (read == 0)
@@ -162,6 +171,7 @@ QByteArray readPreviewImage(const QString &path)
         }
         return builder.finish();
     } catch (const std::bad_alloc &) {
-        throw OperationError(QStringLiteral("Недостаточно памяти, чтобы озвучить файл %1").arg(path));
+        throw OperationError(
+            QStringLiteral("Недостаточно памяти, чтобы озвучить файл %1").arg(path));
     }
 }

@@ -45,7 +45,8 @@ QString writeMinuteRecording(const QString &path)
     qToLittleEndian(kSamples, header.data() + 8);
     qToLittleEndian(int32_t{60000}, header.data() + 12);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(header + minuteOfCodes()) != 512 + minuteOfCodes().size())
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(header + minuteOfCodes()) != 512 + minuteOfCodes().size())
         std::abort();
     return path;
 }
@@ -109,9 +110,11 @@ public:
             return;
         for (const auto &[name, rate] : rates_)
             if (name != reference->first)
-                GetOutputStream() << name << ": " << std::lround(rate / 1e6) << " million samples/s, "
-                                  << std::round(100 * rate / reference->second) / 100 << " times ffmpeg's "
-                                  << std::lround(reference->second / 1e6) << " million\n";
+                GetOutputStream() << name << ": " << std::lround(rate / 1e6)
+                                  << " million samples/s, "
+                                  << std::round(100 * rate / reference->second) / 100
+                                  << " times ffmpeg's " << std::lround(reference->second / 1e6)
+                                  << " million\n";
     }
 
 private:

@@ -78,8 +78,7 @@ void readWhole(const QString &path, std::vector<char> &buffer)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0)
         throw std::runtime_error("cannot read a recording");
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {}
     ::close(fd);
 }
 
@@ -89,7 +88,8 @@ void writeLength(const QString &path, qint64 length, const std::vector<char> &bu
     if (fd < 0)
         throw std::runtime_error("cannot write the floor's file");
     for (qint64 left = length; left > 0;) {
-        const auto chunk = static_cast<size_t>(std::min<qint64>(left, static_cast<qint64>(buffer.size())));
+        const auto chunk =
+            static_cast<size_t>(std::min<qint64>(left, static_cast<qint64>(buffer.size())));
         if (::write(fd, buffer.data(), chunk) != static_cast<ssize_t>(chunk))
             throw std::runtime_error("cannot write the floor's file");
         left -= static_cast<qint64>(chunk);

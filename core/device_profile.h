@@ -16,8 +16,8 @@ struct DeviceProfile {
     int32_t pageCount = 0;     // flash pages
     int32_t reservedPages = 0; // pages at the start of flash that recordings may not use
     int32_t maxRecords = 0;
-    int32_t maxVolume = 0;     // always (pageCount - reservedPages) * pageSize
-    int32_t blockSize = 0;     // payload bytes of one upload packet
+    int32_t maxVolume = 0; // always (pageCount - reservedPages) * pageSize
+    int32_t blockSize = 0; // payload bytes of one upload packet
     ProtocolVariant protocol = ProtocolVariant::ShortBlock;
 
     bool operator==(const DeviceProfile &) const = default;

@@ -12,9 +12,9 @@ class OperationError : public std::exception
 {
 public:
     explicit OperationError(QString message)
-        : message_(std::move(message)), utf8_(message_.toUtf8())
-    {
-    }
+        : message_(std::move(message)),
+          utf8_(message_.toUtf8())
+    {}
 
     const QString &message() const { return message_; }
     const char *what() const noexcept override { return utf8_.constData(); }

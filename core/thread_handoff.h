@@ -19,6 +19,8 @@ inline void markTakenOver(void *token)
     __tsan_acquire(token);
 }
 #else
-inline void markHandedOver(void *) {}
-inline void markTakenOver(void *) {}
+inline void markHandedOver(void *)
+{}
+inline void markTakenOver(void *)
+{}
 #endif

@@ -73,7 +73,8 @@ void checkAccepted(const QByteArray &image, const ImageInspection &inspection)
         pages += entry.pages;
     }
     const qsizetype end = kDirectoryOffset + kEntrySize * qsizetype(directory.size());
-    FUZZ_CHECK(static_cast<uint8_t>(image[end]) == 0xFF && static_cast<uint8_t>(image[end + 1]) == 0xFF);
+    FUZZ_CHECK(static_cast<uint8_t>(image[end]) == 0xFF
+               && static_cast<uint8_t>(image[end + 1]) == 0xFF);
     FUZZ_CHECK(littleEndian24(image.constData() + end + 2) == negated24(length - kDirectoryOffset));
     for (qsizetype i = end + kEndEntrySize; i < kChecksumOffset; ++i)
         FUZZ_CHECK(image[i] == '\0');
@@ -104,12 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray image = inputBytes(data, size);
     const ImageInspection inspection = inspected(file, image);
     // In a file of five pages or more, no other fault is reported there.
-    if (inspection.consistent() || image.size() < kDataOffset || inspection.fault->offset != kChecksumOffset)
+    if (inspection.consistent() || image.size() < kDataOffset
+        || inspection.fault->offset != kChecksumOffset)
         return 0;
     // The checksum region ends where an upload's fill begins.
     const QByteArray region = image.first(image.size() - inspection.uploadFill);
     QByteArray corrected = image;
-    corrected[kChecksumOffset] = static_cast<char>(corrected[kChecksumOffset] - plainSum(region, kDirectoryOffset));
+    corrected[kChecksumOffset] =
+        static_cast<char>(corrected[kChecksumOffset] - plainSum(region, kDirectoryOffset));
     FUZZ_CHECK(inspected(file, corrected).consistent());
     return 0;
 }

@@ -69,8 +69,8 @@ struct Written {
 
 // Every write after the first message: packets in turn, a packet again only
 // as the very same bytes, and the end of transmission last.
-Written checkWrites(const std::vector<QByteArray> &writes, size_t first, const DeviceProfile &profile,
-                    const QByteArray &file)
+Written checkWrites(const std::vector<QByteArray> &writes, size_t first,
+                    const DeviceProfile &profile, const QByteArray &file)
 {
     const QByteArray end(reinterpret_cast<const char *>(wire::kEndOfTransmission), 2);
     const uint32_t wrap = profile.protocol == ProtocolVariant::ShortBlock ? 0x100 : 0x10000;
@@ -126,7 +126,9 @@ void checkUpload(DeviceModel model, qsizetype length, const QByteArray &replies)
     // Each ACK or NAK gets one write and other bytes none; an ACK before
     // the first packet is noise.
     const qsizetype firstNak = taken.indexOf(char(wire::kNak));
-    const QByteArray beforeFirstPacket = !shortBlocks ? QByteArray() : firstNak < 0 ? taken : taken.first(firstNak);
+    const QByteArray beforeFirstPacket = !shortBlocks   ? QByteArray()
+                                         : firstNak < 0 ? taken
+                                                        : taken.first(firstNak);
     const qsizetype answered = taken.count(char(wire::kAck)) + taken.count(char(wire::kNak))
                                - beforeFirstPacket.count(char(wire::kAck));
     FUZZ_CHECK(qsizetype(line.writes.size() - firstWrites) == answered);

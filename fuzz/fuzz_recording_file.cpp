@@ -14,7 +14,8 @@ namespace {
 void checkSecondsText(const QString &text, int32_t durationMs)
 {
     const QChar point = QLocale().decimalPoint().front();
-    static const QRegularExpression shape(QStringLiteral("^-?(\\d{1,3}\\%1\\d|[1-9](\\%1\\d{1,2})?E[3-9])$").arg(point));
+    static const QRegularExpression shape(
+        QStringLiteral("^-?(\\d{1,3}\\%1\\d|[1-9](\\%1\\d{1,2})?E[3-9])$").arg(point));
     FUZZ_CHECK(shape.match(text).hasMatch());
 
     QString plain = text;

@@ -29,7 +29,9 @@ void writeSeeds(const QDir &folder, const char *target, const std::vector<Seed> 
     if (!folder.mkpath(QLatin1String(target)))
         throw std::runtime_error(std::string("cannot make the seed folder ") + target);
     for (const Seed &seed : seeds)
-        writeFile(folder.filePath(QStringLiteral("%1/%2").arg(QLatin1String(target), QString::fromStdString(seed.name))), seed.bytes);
+        writeFile(folder.filePath(QStringLiteral("%1/%2").arg(QLatin1String(target),
+                                                              QString::fromStdString(seed.name))),
+                  seed.bytes);
 }
 
 std::vector<Seed> recordings()
@@ -39,10 +41,12 @@ std::vector<Seed> recordings()
     return {
         {"tone", recordingBytes({1000, 2000, 2500, 0, QByteArray(1000, '\x01')})},
         {"adpcm-odd-count", recordingBytes({2, 3, 100, 0, "\x77\x77"})},
-        {"adpcm-sine", recordingBytes({1100, 2200, 100, 0, adpcmFollowing(toneSamples(440, 2200, 8000))})},
+        {"adpcm-sine",
+         recordingBytes({1100, 2200, 100, 0, adpcmFollowing(toneSamples(440, 2200, 8000))})},
         {"pcm8", recordingBytes({4, 4, 100, 1, QByteArray("\x00\x7F\x80\xFF", 4)})},
         {"pcm16", recordingBytes({4, 2, 100, 2, "\x01\x02\x03\x04"})},
-        {"unknown-type-short-data", recordingBytes({1000, 2000, 0, static_cast<int8_t>(0x80), QByteArray(10, '\x02')})},
+        {"unknown-type-short-data",
+         recordingBytes({1000, 2000, 0, static_cast<int8_t>(0x80), QByteArray(10, '\x02')})},
         {"negative-count", recordingBytes({0, -7, -2500, 0, {}})},
         {"long-durations", recordingBytes({0, 0, 1234567, 0, {}})},
         {"lower-case-magic", recordingBytes(lowerCase)},
@@ -58,7 +62,9 @@ std::vector<Seed> lists()
         {"windows-1251", "\xE7\xE2\xF3\xEA \xEE\xE4\xE8\xED.krd\r\nb.krd\r\n"},
         {"zero-bytes", QByteArray("a\0hidden\nb\n\0x\n", 14)},
         {"long-line", QByteArray(1500, 'n') + "\r\nlast\r\n"},
-        {"utf-16", QByteArray("\xFF\xFE" "a\0.\0k\0r\0d\0\r\0\n\0", 16)},
+        {"utf-16", QByteArray("\xFF\xFE"
+                              "a\0.\0k\0r\0d\0\r\0\n\0",
+                              16)},
         {"unassigned-byte", "\x98.krd\r\n"},
     };
 }
@@ -126,7 +132,9 @@ std::vector<NamedRecording> fullestCatalogue()
 {
     std::vector<NamedRecording> recordings;
     for (int row = 1; row <= 99; ++row) {
-        const QString name = QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')).leftJustified(row < 99 ? 23 : 22, 'x');
+        const QString name = QStringLiteral("%1")
+                                 .arg(row, 2, 10, QLatin1Char('0'))
+                                 .leftJustified(row < 99 ? 23 : 22, 'x');
         recordings.push_back({name + ".krd", {}});
     }
     return recordings;
@@ -134,10 +142,11 @@ std::vector<NamedRecording> fullestCatalogue()
 
 std::vector<Seed> images(const QDir &scratch)
 {
-    const QByteArray mixed = imageOf(scratch, named({{1056, 5, 0, 1, QByteArray(1056, '\x0A')},
-                                                     {0, 0, 0, 0, {}},
-                                                     {1057, 70000, 0, 2, QByteArray(1057, '\x0B')},
-                                                     {1000, 2000, 0, static_cast<int8_t>(0x80), QByteArray(10, '\x02')}}));
+    const QByteArray mixed = imageOf(
+        scratch, named({{1056, 5, 0, 1, QByteArray(1056, '\x0A')},
+                        {0, 0, 0, 0, {}},
+                        {1057, 70000, 0, 2, QByteArray(1057, '\x0B')},
+                        {1000, 2000, 0, static_cast<int8_t>(0x80), QByteArray(10, '\x02')}}));
     return {
         {"empty", imageOf(scratch, {})},
         {"tone", imageOf(scratch, named({{1000, 2000, 0, 0, QByteArray(1000, '\x01')}}))},

@@ -16,7 +16,8 @@ void fuzzCheckFailed(const char *condition, const char *file, int line)
 
 QByteArray inputBytes(const uint8_t *data, size_t size)
 {
-    return QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(data),
+                                   static_cast<qsizetype>(size));
 }
 
 uint32_t littleEndian32(const char *bytes)
@@ -29,7 +30,8 @@ uint32_t littleEndian32(const char *bytes)
 
 uint16_t littleEndian16(const char *bytes)
 {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[0])
+                                 | static_cast<uint8_t>(bytes[1]) << 8);
 }
 
 namespace {
@@ -41,15 +43,18 @@ QString scratchFolder()
     const QString given = qEnvironmentVariable("SOUNDLOADER_FUZZ_SCRATCH");
     if (!given.isEmpty())
         return given;
-    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                     : QDir::tempPath();
 }
 
 } // namespace
 
 ScratchFile::ScratchFile(const char *name)
-    : path_(QStringLiteral("%1/soundloader-fuzz-%2-%3").arg(scratchFolder()).arg(getpid()).arg(QLatin1String(name)))
-{
-}
+    : path_(QStringLiteral("%1/soundloader-fuzz-%2-%3")
+                .arg(scratchFolder())
+                .arg(getpid())
+                .arg(QLatin1String(name)))
+{}
 
 ScratchFile::~ScratchFile()
 {
@@ -59,7 +64,8 @@ ScratchFile::~ScratchFile()
 void ScratchFile::write(const QByteArray &bytes) const
 {
     QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush()) {
         std::fprintf(stderr, "cannot write the scratch file %s\n", qPrintable(path_));
         std::exit(2);
     }

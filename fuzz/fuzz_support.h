@@ -8,7 +8,7 @@
 
 // What a fuzz target asserts: a broken invariant aborts, and libFuzzer keeps
 // the input that broke it.
-#define FUZZ_CHECK(condition) \
+#define FUZZ_CHECK(condition)                                                                      \
     ((condition) ? void() : fuzzCheckFailed(#condition, __FILE__, __LINE__))
 
 [[noreturn]] void fuzzCheckFailed(const char *condition, const char *file, int line);

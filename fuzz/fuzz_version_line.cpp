@@ -37,9 +37,12 @@ bool hasLongNumber(std::string_view text)
 bool takes(int field, int64_t value)
 {
     switch (field) {
-    case 0: return value >= kSmallestPageCount && value <= kLargestPageCount;
-    case 1: return value >= 1 && value <= kLargestPageSize;
-    default: return value >= 1 && value <= kLargestMaxRecords;
+    case 0:
+        return value >= kSmallestPageCount && value <= kLargestPageCount;
+    case 1:
+        return value >= 1 && value <= kLargestPageSize;
+    default:
+        return value >= 1 && value <= kLargestMaxRecords;
     }
 }
 
@@ -57,7 +60,8 @@ void checkVersionLine(std::string_view text)
     others.pageCount = others.pageSize = others.maxRecords = -7;
     FUZZ_CHECK(others == untouchedProfile());
     for (int field = 0; field < 3; ++field)
-        FUZZ_CHECK(field < stored ? takes(field, fieldOf(profile, field)) : fieldOf(profile, field) == -7);
+        FUZZ_CHECK(field < stored ? takes(field, fieldOf(profile, field))
+                                  : fieldOf(profile, field) == -7);
 
     // sscanf reads numbers of any length with overflow left undefined; with
     // at most nine digits each it must agree up to the first value refused.
@@ -65,7 +69,8 @@ void checkVersionLine(std::string_view text)
         return;
     const std::string terminated(text);
     int scanned[3] = {0, 0, 0};
-    const int count = std::max(0, std::sscanf(terminated.c_str(), kVersionLineFormat, &scanned[0], &scanned[1], &scanned[2]));
+    const int count = std::max(0, std::sscanf(terminated.c_str(), kVersionLineFormat, &scanned[0],
+                                              &scanned[1], &scanned[2]));
     for (int field = 0; field < stored; ++field)
         FUZZ_CHECK(scanned[field] == fieldOf(profile, field));
     if (stored < 3)
@@ -76,14 +81,16 @@ void checkAnswer(const QByteArray &reply, bool automatic)
 {
     DeviceProfile profile = untouchedProfile();
     const DeviceAnswer answer = interpretAnswer(reply, profile, automatic);
-    const std::string_view text(reply.constData(), strnlen(reply.constData(), size_t(reply.size())));
+    const std::string_view text(reply.constData(),
+                                strnlen(reply.constData(), size_t(reply.size())));
     if (reply.isEmpty()) {
         FUZZ_CHECK(answer == DeviceAnswer::None && profile == untouchedProfile());
         return;
     }
     if (text.find(kModePrompt) != std::string_view::npos) {
         FUZZ_CHECK(answer == DeviceAnswer::ModePrompt);
-        FUZZ_CHECK(profile == (automatic ? fixedProfile(DeviceModel::Records32) : untouchedProfile()));
+        FUZZ_CHECK(profile
+                   == (automatic ? fixedProfile(DeviceModel::Records32) : untouchedProfile()));
         return;
     }
     DeviceProfile parsed = untouchedProfile();
@@ -95,10 +102,12 @@ void checkAnswer(const QByteArray &reply, bool automatic)
     }
     FUZZ_CHECK(profile.pageCount == parsed.pageCount && profile.pageSize == parsed.pageSize
                && profile.maxRecords == parsed.maxRecords);
-    FUZZ_CHECK(profile.blockSize == profile.pageSize && profile.protocol == ProtocolVariant::PageBlock);
+    FUZZ_CHECK(profile.blockSize == profile.pageSize
+               && profile.protocol == ProtocolVariant::PageBlock);
     FUZZ_CHECK(profile.reservedPages == kVersionLineReservedPages);
     // The accepted geometry keeps the volume within 32 bits.
-    FUZZ_CHECK(profile.maxVolume == int64_t{profile.pageCount - kVersionLineReservedPages} * profile.pageSize);
+    FUZZ_CHECK(profile.maxVolume
+               == int64_t{profile.pageCount - kVersionLineReservedPages} * profile.pageSize);
     FUZZ_CHECK(profile.maxVolume > 0);
 }
 

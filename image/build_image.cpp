@@ -137,9 +137,13 @@ qint64 BuildImage(const RecordingTable &table, const QString &path)
     DataPages pages(image, buffer);
     for (const PlannedRecording &recording : plan.recordings) {
         rewindToData(recording);
-        pages.append(recording.dataLength, [&](char *bytes, qint64 length) { readData(recording, bytes, length); });
-        const qint64 padding = imagePagesOf(recording.dataLength) * kImagePageSize - recording.dataLength;
-        pages.append(padding, [](char *bytes, qint64 length) { std::memset(bytes, 0, static_cast<size_t>(length)); });
+        pages.append(recording.dataLength,
+                     [&](char *bytes, qint64 length) { readData(recording, bytes, length); });
+        const qint64 padding =
+            imagePagesOf(recording.dataLength) * kImagePageSize - recording.dataLength;
+        pages.append(padding, [](char *bytes, qint64 length) {
+            std::memset(bytes, 0, static_cast<size_t>(length));
+        });
     }
     pages.flush();
     image.commit();

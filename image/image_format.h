@@ -9,21 +9,22 @@
 // Layout of the flash image. These sizes belong to the image itself and do
 // not follow the device profile's page size.
 inline constexpr int kImagePageSize = 1056;
-inline constexpr int kCatalogueOffset = 1056;  // pages 1 to 3: the catalogue text
-inline constexpr int kDirectoryOffset = 4224;  // page 4; the checksum region starts here
+inline constexpr int kCatalogueOffset = 1056; // pages 1 to 3: the catalogue text
+inline constexpr int kDirectoryOffset = 4224; // page 4; the checksum region starts here
 inline constexpr int kCatalogueCapacity = kDirectoryOffset - kCatalogueOffset; // text and its zero
-inline constexpr int kChecksumOffset = 5279;   // the directory page's last byte
+inline constexpr int kChecksumOffset = 5279; // the directory page's last byte
 inline constexpr int kDataOffset = 5280;
 inline constexpr int kEntrySize = 8;
 inline constexpr int kEndEntrySize = 5;
 // Entries that leave room for the end entry and the checksum byte.
-inline constexpr int kMaxEntries = (kChecksumOffset - kDirectoryOffset - kEndEntrySize) / kEntrySize;
+inline constexpr int kMaxEntries =
+    (kChecksumOffset - kDirectoryOffset - kEndEntrySize) / kEntrySize;
 
 // Start addresses count in units of 132 bytes, eight to an image page.
 inline constexpr int kUnitsPerPage = 8;
 inline constexpr int32_t kFirstAddress = kDataOffset / (kImagePageSize / kUnitsPerPage);
-inline constexpr int64_t kAddressLimit = int64_t{1} << 16;  // start addresses are 16-bit
-inline constexpr int64_t kField24Limit = int64_t{1} << 24;  // sample counts, region length
+inline constexpr int64_t kAddressLimit = int64_t{1} << 16; // start addresses are 16-bit
+inline constexpr int64_t kField24Limit = int64_t{1} << 24; // sample counts, region length
 
 inline constexpr uint8_t kHeaderMark = 0x06;
 inline constexpr char kEndMark = '\xFF'; // both bytes of the end entry's address field
@@ -58,7 +59,8 @@ inline uint8_t byteSum(const char *bytes, qint64 length)
     qint64 i = 0;
     while (length - i >= 8) {
         uint64_t lanes = 0;
-        for (const qint64 end = i + 8 * std::min(kWordsPerRound, (length - i) / 8); i < end; i += 8) {
+        for (const qint64 end = i + 8 * std::min(kWordsPerRound, (length - i) / 8); i < end;
+             i += 8) {
             uint64_t word;
             std::memcpy(&word, bytes + i, sizeof word);
             lanes += (word & kEvenBytes) + ((word >> 8) & kEvenBytes);

@@ -19,7 +19,8 @@ QByteArray catalogueName(QStringEncoder &encoder, const QString &name)
                                             "в кодировке Windows-1251 нет его знаков")
                                  .arg(name));
     // A line feed or other control byte would break the catalogue's lines.
-    if (std::any_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<uint8_t>(byte) < 0x20; }))
+    if (std::any_of(bytes.begin(), bytes.end(),
+                    [](char byte) { return static_cast<uint8_t>(byte) < 0x20; }))
         throw OperationError(QStringLiteral("Имя файла %1 нельзя записать в каталог образа: "
                                             "в нем есть управляющие знаки")
                                  .arg(name));
@@ -31,7 +32,8 @@ QByteArray catalogueOf(const RecordingTable &table)
     QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
     QByteArray catalogue;
     for (int row = 1; row < table.rowCount(); ++row)
-        catalogue += catalogueLinePrefix(row) + catalogueName(encoder, table.cell(row, ColFileName)) + '\n';
+        catalogue +=
+            catalogueLinePrefix(row) + catalogueName(encoder, table.cell(row, ColFileName)) + '\n';
     if (catalogue.size() + 1 > kCatalogueCapacity)
         throw OperationError(QStringLiteral("Имена файлов не помещаются в каталог образа: "
                                             "нужно %1 байт, а в нем %2. Сократите имена файлов.")
@@ -47,7 +49,8 @@ std::unique_ptr<QFile> openRecording(const QString &path)
         const QFileInfo info(path);
         if (!info.exists() || info.isDir())
             throw OperationError(recordingWarning(path, RecordingCheck::Missing));
-        throw OperationError(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file->errorString()));
+        throw OperationError(
+            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file->errorString()));
     }
     return file;
 }
@@ -57,7 +60,8 @@ RecordingHeader headerOf(QFile &file)
     char bytes[RecordingHeader::kSize];
     const qint64 read = file.read(bytes, sizeof bytes);
     if (read < 0)
-        throw OperationError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(file.fileName(), file.errorString()));
+        throw OperationError(QStringLiteral("Не удалось прочитать файл %1: %2")
+                                 .arg(file.fileName(), file.errorString()));
     if (read < RecordingHeader::kSize)
         throw OperationError(recordingWarning(file.fileName(), RecordingCheck::WrongFormat));
     return RecordingHeader::parse(bytes);
@@ -101,7 +105,8 @@ ImagePlan planImage(const RecordingTable &table)
             throw OperationError(QStringLiteral("Запись %1 (%2) не помещается в образ: "
                                                 "ее начальный адрес %3 больше %4")
                                      .arg(QString::number(row), table.cell(row, ColFileName),
-                                          QString::number(address), QString::number(kAddressLimit - 1)));
+                                          QString::number(address),
+                                          QString::number(kAddressLimit - 1)));
         plan.recordings.push_back({path, std::move(file), header.dataLength, header.sampleCount,
                                    header.encodingType, static_cast<int32_t>(address)});
         address += imagePagesOf(header.dataLength) * kUnitsPerPage;
@@ -109,10 +114,11 @@ ImagePlan planImage(const RecordingTable &table)
 
     const int64_t region = address / kUnitsPerPage * kImagePageSize - kDirectoryOffset;
     if (region >= kField24Limit)
-        throw OperationError(QStringLiteral("Записи не помещаются в образ: область контрольной суммы "
-                                            "заняла бы %1 байт, а допустимо не больше %2")
-                                 .arg(region)
-                                 .arg(kField24Limit - 1));
+        throw OperationError(
+            QStringLiteral("Записи не помещаются в образ: область контрольной суммы "
+                           "заняла бы %1 байт, а допустимо не больше %2")
+                .arg(region)
+                .arg(kField24Limit - 1));
     plan.endAddress = static_cast<int32_t>(address);
     return plan;
 }

@@ -103,7 +103,8 @@ private:
         for (int number = 1;; ++number) {
             uint8_t first = 0;
             if (offset >= kDirectoryOffset)
-                return fault(offset, QStringLiteral("каталог не кончается нулевым байтом до оглавления"));
+                return fault(offset,
+                             QStringLiteral("каталог не кончается нулевым байтом до оглавления"));
             if (!byteAt(offset, first))
                 return false;
             if (first == 0x00)
@@ -111,7 +112,8 @@ private:
             if (!readCatalogueLine(number, offset))
                 return false;
         }
-        return expectFill(offset + 1, kDirectoryOffset, 0xFF, QStringLiteral("заполнение после каталога"));
+        return expectFill(offset + 1, kDirectoryOffset, 0xFF,
+                          QStringLiteral("заполнение после каталога"));
     }
 
     // "%2d. name\n" from offset on; offset ends past the line feed.
@@ -130,7 +132,10 @@ private:
             if (byte == '\n')
                 break;
             if (byte < 0x20)
-                return fault(offset, where + QStringLiteral(": управляющий байт %1 в имени файла").arg(hexByte(byte)));
+                return fault(
+                    offset,
+                    where
+                        + QStringLiteral(": управляющий байт %1 в имени файла").arg(hexByte(byte)));
         }
         result_.catalogue << windows1251_.decode(head_.mid(nameStart, offset - nameStart));
         ++offset;
@@ -149,15 +154,21 @@ private:
             if (low == 0xFF && high == 0xFF) {
                 endEntryOffset_ = offset;
                 if (index < lines)
-                    return fault(offset, QStringLiteral("оглавление кончается раньше каталога: записей %1, строк %2")
-                                             .arg(index)
-                                             .arg(lines));
+                    return fault(
+                        offset,
+                        QStringLiteral("оглавление кончается раньше каталога: записей %1, строк %2")
+                            .arg(index)
+                            .arg(lines));
                 return true;
             }
             if (index == kMaxEntries)
-                return fault(offset, QStringLiteral("в оглавлении нет концевой записи (записей: %1)").arg(index));
+                return fault(
+                    offset,
+                    QStringLiteral("в оглавлении нет концевой записи (записей: %1)").arg(index));
             if (index == lines)
-                return fault(offset, QStringLiteral("у записи %1 оглавления нет строки в каталоге").arg(index + 1));
+                return fault(
+                    offset,
+                    QStringLiteral("у записи %1 оглавления нет строки в каталоге").arg(index + 1));
             if (!within(offset + kEntrySize) || !readEntry(offset, index))
                 return false;
         }
@@ -171,13 +182,18 @@ private:
         entry.sampleCount = static_cast<int32_t>(negated24(littleEndianAt(offset + 2, 3)));
         entry.encodingType = static_cast<uint8_t>(head_[offset + 5]);
         if (index == 0 && entry.startAddress != kFirstAddress)
-            return fault(offset, where + QStringLiteral(": начальный адрес %1, а первая запись начинается с %2")
-                                         .arg(entry.startAddress)
-                                         .arg(kFirstAddress));
+            return fault(offset, where
+                                     + QStringLiteral(
+                                           ": начальный адрес %1, а первая запись начинается с %2")
+                                           .arg(entry.startAddress)
+                                           .arg(kFirstAddress));
         if (index > 0 && !followsPrevious(entry.startAddress))
-            return fault(offset, where + QStringLiteral(": начальный адрес %1 не следует целыми страницами за адресом %2")
-                                         .arg(entry.startAddress)
-                                         .arg(result_.directory.back().startAddress));
+            return fault(
+                offset, where
+                            + QStringLiteral(
+                                  ": начальный адрес %1 не следует целыми страницами за адресом %2")
+                                  .arg(entry.startAddress)
+                                  .arg(result_.directory.back().startAddress));
         if (!expectFill(offset + 6, offset + kEntrySize, 0x00, where))
             return false;
         closePreviousEntry(entry.startAddress);
@@ -207,16 +223,19 @@ private:
             return false;
         regionLength_ = negated24(littleEndianAt(lengthOffset, 3));
         if (regionLength_ == 0 || regionLength_ % kImagePageSize != 0)
-            return fault(lengthOffset, QStringLiteral("концевая запись: длина области контрольной суммы %1 "
-                                                      "не кратна странице %2 байт")
-                                           .arg(regionLength_)
-                                           .arg(kImagePageSize));
-        const int64_t endAddress = (regionLength_ + kDirectoryOffset) / kImagePageSize * kUnitsPerPage;
+            return fault(lengthOffset,
+                         QStringLiteral("концевая запись: длина области контрольной суммы %1 "
+                                        "не кратна странице %2 байт")
+                             .arg(regionLength_)
+                             .arg(kImagePageSize));
+        const int64_t endAddress =
+            (regionLength_ + kDirectoryOffset) / kImagePageSize * kUnitsPerPage;
         if (!result_.directory.empty() && endAddress < result_.directory.back().startAddress)
-            return fault(lengthOffset, QStringLiteral("концевая запись: область контрольной суммы (%1 байт) "
-                                                      "кончается раньше начала записи %2")
-                                           .arg(regionLength_)
-                                           .arg(result_.directory.size()));
+            return fault(lengthOffset,
+                         QStringLiteral("концевая запись: область контрольной суммы (%1 байт) "
+                                        "кончается раньше начала записи %2")
+                             .arg(regionLength_)
+                             .arg(result_.directory.size()));
         closePreviousEntry(static_cast<int32_t>(endAddress));
         return expectFill(endEntryOffset_ + kEndEntrySize, kChecksumOffset, 0x00,
                           QStringLiteral("заполнение после концевой записи"));
@@ -226,15 +245,18 @@ private:
     {
         const qint64 expected = kDirectoryOffset + regionLength_;
         if (result_.fileLength < expected)
-            return fault(result_.fileLength, QStringLiteral("файл обрывается: по концевой записи в образе %1 байт, "
-                                                            "а в файле %2")
-                                                 .arg(expected)
-                                                 .arg(result_.fileLength));
+            return fault(result_.fileLength,
+                         QStringLiteral("файл обрывается: по концевой записи в образе %1 байт, "
+                                        "а в файле %2")
+                             .arg(expected)
+                             .arg(result_.fileLength));
         const qint64 excess = result_.fileLength - expected;
         if (excess > 0 && !(excess < kImagePageSize && isUploadFill(expected, excess)))
-            return fault(expected, QStringLiteral("после конца образа (%1 байт по концевой записи) в файле еще %2 байт")
-                                       .arg(expected)
-                                       .arg(excess));
+            return fault(expected,
+                         QStringLiteral(
+                             "после конца образа (%1 байт по концевой записи) в файле еще %2 байт")
+                             .arg(expected)
+                             .arg(excess));
         result_.uploadFill = excess;
         return true;
     }
@@ -261,8 +283,10 @@ private:
         if (sum == 0)
             return true;
         const auto written = static_cast<uint8_t>(head_[kChecksumOffset]);
-        return fault(kChecksumOffset, QStringLiteral("контрольная сумма не сходится: записан байт %1, а должен быть %2")
-                                          .arg(hexByte(written), hexByte(static_cast<uint8_t>(written - sum))));
+        return fault(
+            kChecksumOffset,
+            QStringLiteral("контрольная сумма не сходится: записан байт %1, а должен быть %2")
+                .arg(hexByte(written), hexByte(static_cast<uint8_t>(written - sum))));
     }
 
     QFile &file_;
@@ -279,7 +303,8 @@ ImageInspection inspectImage(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OperationError(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
+        throw OperationError(
+            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
     ImageInspection result;
     ImageInspector(file, result).run();
     return result;

@@ -12,9 +12,12 @@ LimitCheck checkLimits(const TableTotals &totals, const DeviceProfile &profile)
 QString limitMessage(LimitCheck result)
 {
     switch (result) {
-    case LimitCheck::TooManyRecords: return QStringLiteral("Превышено допустимое количество голосов");
-    case LimitCheck::TooMuchVolume: return QStringLiteral("Превышен максимальный объем");
-    case LimitCheck::Passed: break;
+    case LimitCheck::TooManyRecords:
+        return QStringLiteral("Превышено допустимое количество голосов");
+    case LimitCheck::TooMuchVolume:
+        return QStringLiteral("Превышен максимальный объем");
+    case LimitCheck::Passed:
+        break;
     }
     return {};
 }

@@ -13,8 +13,8 @@ namespace {
 // What a newly created file gets from a usual umask: a temporary file is
 // made readable by its owner only.
 constexpr QFileDevice::Permissions kNewFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 std::filesystem::path nativePath(const QString &path)
 {
@@ -24,7 +24,8 @@ std::filesystem::path nativePath(const QString &path)
 } // namespace
 
 ReplacingFile::ReplacingFile(const QString &target)
-    : target_(target), file_(QFileInfo(target).absoluteFilePath() + QStringLiteral(".XXXXXX"))
+    : target_(target),
+      file_(QFileInfo(target).absoluteFilePath() + QStringLiteral(".XXXXXX"))
 {
     // Unbuffered, so that a full disk is reported with its reason by the
     // write that meets it. QTemporaryFile hides the open() that takes a mode;

@@ -9,18 +9,24 @@
 int Detection::deviceState() const
 {
     switch (answer) {
-    case DeviceAnswer::ModePrompt: return 1;
-    case DeviceAnswer::VersionLine: return 2;
-    default: return 0;
+    case DeviceAnswer::ModePrompt:
+        return 1;
+    case DeviceAnswer::VersionLine:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 std::optional<DeviceModel> Detection::model() const
 {
     switch (answer) {
-    case DeviceAnswer::ModePrompt: return DeviceModel::Records32;
-    case DeviceAnswer::VersionLine: return DeviceModel::Records99;
-    default: return std::nullopt;
+    case DeviceAnswer::ModePrompt:
+        return DeviceModel::Records32;
+    case DeviceAnswer::VersionLine:
+        return DeviceModel::Records99;
+    default:
+        return std::nullopt;
     }
 }
 

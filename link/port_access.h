@@ -5,12 +5,12 @@
 // What the rights on a port say to a user the system refused it to: the
 // facts behind the advice that a refused open carries.
 struct PortAccess {
-    QString user;                  // who runs the program
-    QString owner;                 // the port's owner; empty when unknown
-    QString group;                 // the port's group
-    bool groupMayUse = false;      // the group's rights would let the user in
+    QString user;                   // who runs the program
+    QString owner;                  // the port's owner; empty when unknown
+    QString group;                  // the port's group
+    bool groupMayUse = false;       // the group's rights would let the user in
     bool userListedInGroup = false; // the system lists the user as a member
-    bool processInGroup = false;   // this process runs with the group's rights
+    bool processInGroup = false;    // this process runs with the group's rights
 };
 
 // Reads the rights on the port at path (through a link) and the user's groups.

@@ -39,13 +39,17 @@ struct User {
 
 std::optional<User> userOf(uid_t uid)
 {
-    return lookUp<passwd>([uid](passwd *p, char *b, size_t n, passwd **r) { return getpwuid_r(uid, p, b, n, r); },
-                          [](const passwd &p) { return User{p.pw_name, p.pw_gid}; });
+    return lookUp<passwd>(
+        [uid](passwd *p, char *b, size_t n, passwd **r) { return getpwuid_r(uid, p, b, n, r); },
+        [](const passwd &p) {
+            return User{p.pw_name, p.pw_gid};
+        });
 }
 
 QString groupNameOf(gid_t gid)
 {
-    return lookUp<group>([gid](group *g, char *b, size_t n, group **r) { return getgrgid_r(gid, g, b, n, r); },
+    return lookUp<group>([gid](group *g, char *b, size_t n,
+                               group **r) { return getgrgid_r(gid, g, b, n, r); },
                          [](const group &g) { return QString::fromLocal8Bit(g.gr_name); })
         .value_or(QString::number(gid));
 }
@@ -65,7 +69,8 @@ bool processIn(gid_t gid)
 {
     std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
     const int count = std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0);
-    return getegid() == gid || std::find(groups.begin(), groups.begin() + count, gid) != groups.begin() + count;
+    return getegid() == gid
+           || std::find(groups.begin(), groups.begin() + count, gid) != groups.begin() + count;
 }
 
 } // namespace
@@ -83,8 +88,8 @@ PortAccess portAccessOf(const QString &path)
     access.owner = owner ? QString::fromLocal8Bit(owner->name) : QString::number(port.st_uid);
     access.group = groupNameOf(port.st_gid);
     // The owner gets the owner's rights only, whatever the group may do.
-    access.groupMayUse = port.st_uid != geteuid()
-                         && (port.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+    access.groupMayUse =
+        port.st_uid != geteuid() && (port.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
     access.userListedInGroup = user && listedIn(port.st_gid, *user);
     access.processInGroup = processIn(port.st_gid);
     return access;

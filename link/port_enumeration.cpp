@@ -60,7 +60,8 @@ QStringList kernelSerialDevices(const QString &sysClassTty, const QString &devDi
 {
     QStringList names;
     const QDir dir(sysClassTty);
-    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString &entry :
+         dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QString ttyDir = dir.filePath(entry);
         // Consoles and pseudo-terminals have no device behind them.
         if (!QFileInfo::exists(ttyDir + QStringLiteral("/device")) || reportsNoUart(ttyDir))
@@ -84,8 +85,8 @@ QStringList pseudoTerminalLinks(const QString &devDir)
 {
     QStringList names;
     const QDir dir(devDir);
-    for (const QFileInfo &entry : dir.entryInfoList({QStringLiteral("tty*")},
-                                                    QDir::AllEntries | QDir::System)) {
+    for (const QFileInfo &entry :
+         dir.entryInfoList({QStringLiteral("tty*")}, QDir::AllEntries | QDir::System)) {
         if (entry.isSymLink() && isPseudoTerminal(entry.canonicalFilePath()))
             names << entry.fileName();
     }

@@ -41,7 +41,8 @@ public:
 } // namespace
 
 PostedUploadEvents::PostedUploadEvents(QObject &receiver, UploadHandlers handlers)
-    : relay_(std::make_unique<CallRelay>()), handlers_(std::move(handlers))
+    : relay_(std::make_unique<CallRelay>()),
+      handlers_(std::move(handlers))
 {
     relay_->moveToThread(receiver.thread());
 }

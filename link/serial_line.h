@@ -10,7 +10,7 @@
 struct LineSettings {
     int32_t baudRate = 0;
     int byteSize = 8;
-    bool parity = false;   // false: no parity
+    bool parity = false; // false: no parity
     int stopBits = 1;
 
     bool operator==(const LineSettings &) const = default;

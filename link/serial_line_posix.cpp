@@ -30,21 +30,30 @@ using Clock = std::chrono::steady_clock;
 std::optional<tcflag_t> byteSizeFlagOf(int byteSize)
 {
     switch (byteSize) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    case 8: return CS8;
-    default: return std::nullopt;
+    case 5:
+        return CS5;
+    case 6:
+        return CS6;
+    case 7:
+        return CS7;
+    case 8:
+        return CS8;
+    default:
+        return std::nullopt;
     }
 }
 
 int byteSizeOf(tcflag_t flags)
 {
     switch (flags & CSIZE) {
-    case CS5: return 5;
-    case CS6: return 6;
-    case CS7: return 7;
-    default: return 8;
+    case CS5:
+        return 5;
+    case CS6:
+        return 6;
+    case CS7:
+        return 7;
+    default:
+        return 8;
     }
 }
 
@@ -63,8 +72,7 @@ OpenResult openResultOf(int error)
     case ENOTTY:
         return {OpenStatus::Failed, QStringLiteral("это не последовательный порт")};
     default:
-        return {OpenStatus::Failed,
-                QString::fromStdString(std::generic_category().message(error))};
+        return {OpenStatus::Failed, QString::fromStdString(std::generic_category().message(error))};
     }
 }
 
@@ -89,11 +97,10 @@ public:
             return deadline;
         // The bytes' share is capped at some 25 days, well inside the clock's range.
         constexpr int64_t kLongestMs = std::numeric_limits<int32_t>::max();
-        const size_t counted = multiplierMs == 0
-                                   ? 0
-                                   : std::min(bytes, size_t(kLongestMs / multiplierMs));
-        deadline.at_ = Clock::now()
-                       + std::chrono::milliseconds(int64_t(counted) * multiplierMs + constantMs);
+        const size_t counted =
+            multiplierMs == 0 ? 0 : std::min(bytes, size_t(kLongestMs / multiplierMs));
+        deadline.at_ =
+            Clock::now() + std::chrono::milliseconds(int64_t(counted) * multiplierMs + constantMs);
         return deadline;
     }
 
@@ -169,8 +176,8 @@ public:
         if (wakeError_ != 0)
             return openResultOf(wakeError_);
         // Non-blocking, so that a port whose carrier is down opens at once.
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return refusedOpen(errno, path);
         termios tio;
@@ -291,8 +298,8 @@ public:
             return 0;
         std::lock_guard reading(readMutex_);
         const LineTimeouts timeouts = currentTimeouts();
-        const Deadline deadline = Deadline::after(timeouts.readMultiplierMs,
-                                                  timeouts.readConstantMs, buffer.size());
+        const Deadline deadline =
+            Deadline::after(timeouts.readMultiplierMs, timeouts.readConstantMs, buffer.size());
         size_t got = 0;
         while (got < buffer.size() && waitFor(POLLIN, deadline) == Wait::Ready) {
             const ssize_t n = ::read(fd_, buffer.data() + got, buffer.size() - got);
@@ -318,8 +325,8 @@ public:
             return false;
         std::lock_guard writing(writeMutex_);
         const LineTimeouts timeouts = currentTimeouts();
-        const Deadline deadline = Deadline::after(timeouts.writeMultiplierMs,
-                                                  timeouts.writeConstantMs, bytes.size());
+        const Deadline deadline =
+            Deadline::after(timeouts.writeMultiplierMs, timeouts.writeConstantMs, bytes.size());
         size_t sent = 0;
         while (sent < bytes.size()) {
             const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
@@ -378,8 +385,7 @@ private:
     void drainWakeUps()
     {
         char bytes[64];
-        while (wakeRead_ >= 0 && ::read(wakeRead_, bytes, sizeof bytes) > 0) {
-        }
+        while (wakeRead_ >= 0 && ::read(wakeRead_, bytes, sizeof bytes) > 0) {}
     }
 
     OpenResult closedWith(int fd, int error)

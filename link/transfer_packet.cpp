@@ -18,6 +18,6 @@ void buildPacket(ProtocolVariant protocol, uint32_t sequence, std::span<const ui
     uint8_t sum = 0;
     for (size_t i = 0; i < block.size() + 3; ++i)
         sum = static_cast<uint8_t>(sum + packet[i]);
-    packet[block.size() + 3] = protocol == ProtocolVariant::ShortBlock ? sum
-                                                                        : static_cast<uint8_t>(-sum);
+    packet[block.size() + 3] =
+        protocol == ProtocolVariant::ShortBlock ? sum : static_cast<uint8_t>(-sum);
 }

@@ -4,7 +4,8 @@
 
 UploadSession::UploadSession(SerialLine &line, const DeviceProfile &profile,
                              std::unique_ptr<QIODevice> file, UploadEvents &events)
-    : line_(line), transfer_(line, profile, std::move(file), events)
+    : line_(line),
+      transfer_(line, profile, std::move(file), events)
 {
     transfer_.watchdogCount().store(kArmedCount);
 }

@@ -22,7 +22,8 @@ std::unique_ptr<QIODevice> openUploadFile(const QString &path)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        throw OperationError(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file->errorString()));
+        throw OperationError(
+            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file->errorString()));
     return file;
 }
 
@@ -55,8 +56,8 @@ void UploadTransfer::ReceiveStep()
     if (line_.read({&reply, 1}) != 1) {
         // A closed port answers at once; wait as a read would, rather than spin.
         if (!line_.isOpen())
-            std::this_thread::sleep_for(std::chrono::milliseconds(
-                kPortTimeouts.readMultiplierMs + kPortTimeouts.readConstantMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPortTimeouts.readMultiplierMs
+                                                                  + kPortTimeouts.readConstantMs));
         return;
     }
     if (ending_.over())
@@ -104,7 +105,8 @@ void UploadTransfer::SendBlock()
         endOfFile();
         return;
     }
-    const uint32_t sequence = protocol_ == ProtocolVariant::ShortBlock ? blockNumber_ : blockCounter_;
+    const uint32_t sequence =
+        protocol_ == ProtocolVariant::ShortBlock ? blockNumber_ : blockCounter_;
     buildPacket(protocol_, sequence, block, std::span(packet_).first(packetSizeOf(blockSize_)));
     // Set before the write, so that the ACK of this packet always finds it set.
     resend_ = true;
@@ -120,8 +122,8 @@ int64_t UploadTransfer::readBlock(std::span<uint8_t> block)
 {
     int64_t got = 0;
     while (got < int64_t(block.size())) {
-        const qint64 n = file_->read(reinterpret_cast<char *>(block.data()) + got,
-                                     qint64(block.size()) - got);
+        const qint64 n =
+            file_->read(reinterpret_cast<char *>(block.data()) + got, qint64(block.size()) - got);
         if (n < 0)
             return -1;
         if (n == 0)

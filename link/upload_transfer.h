@@ -30,8 +30,8 @@ class UploadTransfer
 public:
     // file is open for reading; its size is the upload's length. Throws
     // OperationError when the profile's block size cannot be sent.
-    UploadTransfer(SerialLine &line, const DeviceProfile &profile,
-                   std::unique_ptr<QIODevice> file, UploadEvents &events);
+    UploadTransfer(SerialLine &line, const DeviceProfile &profile, std::unique_ptr<QIODevice> file,
+                   UploadEvents &events);
 
     // The start step's message: the mode command "L" in the short-block
     // protocol; packet 0 in the page-block protocol, where the device does

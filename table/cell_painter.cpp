@@ -42,13 +42,14 @@ QColor gridLineColour(const QWidget &widget)
 {
     QStyleOption option;
     option.initFrom(&widget);
-    return QColor::fromRgba(
-        static_cast<QRgb>(widget.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &widget)));
+    return QColor::fromRgba(static_cast<QRgb>(
+        widget.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &widget)));
 }
 
 } // namespace
 
-void sgridDrawCell(QPainter &painter, const QRect &cell, const CellStyle &style, const QString &text)
+void sgridDrawCell(QPainter &painter, const QRect &cell, const CellStyle &style,
+                   const QString &text)
 {
     painter.save();
     painter.setClipRect(cell);
@@ -60,30 +61,33 @@ void sgridDrawCell(QPainter &painter, const QRect &cell, const CellStyle &style,
     } else {
         const QRect area = cell.adjusted(kTextOffset, kTextOffset, -kTextOffset, 0);
         const int alignment = style.alignRight ? Qt::AlignRight : Qt::AlignLeft;
-        painter.drawText(area, alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+        painter.drawText(area, alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                         text);
     }
     painter.restore();
 }
 
 RecordingCellDelegate::RecordingCellDelegate(const RecordingTable &table,
                                              std::function<int()> selectedRow, QObject *parent)
-    : QStyledItemDelegate(parent), table_(table), selectedRow_(std::move(selectedRow))
-{
-}
+    : QStyledItemDelegate(parent),
+      table_(table),
+      selectedRow_(std::move(selectedRow))
+{}
 
 void RecordingCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
     // Model row r shows table row r + 1.
     const int row = index.row() + 1;
-    const CellStyle style = cellStyleOf(table_, row, index.column(), selectedRow_(), option.palette);
+    const CellStyle style =
+        cellStyleOf(table_, row, index.column(), selectedRow_(), option.palette);
     sgridDrawCell(*painter, option.rect, style, table_.cell(row, index.column()));
 }
 
 RecordingHeaderView::RecordingHeaderView(const RecordingTable &table, QWidget *parent)
-    : QHeaderView(Qt::Horizontal, parent), table_(table)
-{
-}
+    : QHeaderView(Qt::Horizontal, parent),
+      table_(table)
+{}
 
 void RecordingHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {

@@ -39,7 +39,8 @@ bool readFailed(const QIODevice &file)
 QString fileErrorText(const QIODevice &file)
 {
     const auto *named = qobject_cast<const QFileDevice *>(&file);
-    return named ? named->fileName() + QStringLiteral(": ") + file.errorString() : file.errorString();
+    return named ? named->fileName() + QStringLiteral(": ") + file.errorString()
+                 : file.errorString();
 }
 
 QString readErrorText(const QIODevice &file)
@@ -66,11 +67,13 @@ bool holdsZeroByte(QFile &file)
 void openList(QFile &list)
 {
     if (!list.open(QIODevice::ReadOnly))
-        throw OperationError(QStringLiteral("Не удалось открыть список %1: %2").arg(list.fileName(), list.errorString()));
+        throw OperationError(QStringLiteral("Не удалось открыть список %1: %2")
+                                 .arg(list.fileName(), list.errorString()));
     if (holdsZeroByte(list))
-        throw OperationError(QStringLiteral("Список %1 - неверный формат: в нем есть нулевые байты, а список - "
-                                            "это текст в кодировке Windows-1251, по имени файла в строке")
-                                 .arg(list.fileName()));
+        throw OperationError(
+            QStringLiteral("Список %1 - неверный формат: в нем есть нулевые байты, а список - "
+                           "это текст в кодировке Windows-1251, по имени файла в строке")
+                .arg(list.fileName()));
     if (!list.seek(0))
         throw OperationError(readErrorText(list));
 }
@@ -123,8 +126,8 @@ void writeList(const QString &path, const QStringList &names)
     }
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, text.constData(), text.size())
-        || !file.commit())
-        throw OperationError(QStringLiteral("Не удалось записать список %1: %2")
-                                 .arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !writeAll(file, text.constData(), text.size()) || !file.commit())
+        throw OperationError(
+            QStringLiteral("Не удалось записать список %1: %2").arg(path, file.errorString()));
 }

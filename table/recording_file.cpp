@@ -77,13 +77,13 @@ RecordingFile readRecordingFile(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OperationError(QStringLiteral("Не удалось открыть файл %1: %2")
-                                 .arg(path, file.errorString()));
+        throw OperationError(
+            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
     char bytes[RecordingHeader::kSize];
     const qint64 read = file.read(bytes, sizeof bytes);
     if (read < 0)
-        throw OperationError(QStringLiteral("Не удалось прочитать файл %1: %2")
-                                 .arg(path, file.errorString()));
+        throw OperationError(
+            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()));
     if (read < RecordingHeader::kSize)
         return {RecordingCheck::WrongFormat, {}};
 
@@ -106,7 +106,8 @@ void appendRecordingRow(RecordingTable &table, const QString &path, const Record
     table.setRowCount(row + 1);
     const QString size = QString::number(header.dataLength);
     table.setCell(row, ColFileName, fileNameOf(path));
-    table.setCell(row, ColSeconds, secondsText(header.durationMs, QLocale().decimalPoint().front()));
+    table.setCell(row, ColSeconds,
+                  secondsText(header.durationMs, QLocale().decimalPoint().front()));
     table.setCell(row, ColSize, size);
     table.setCell(row, ColPath, path);
     table.setCell(row, ColTypeNumber, QString::number(header.encodingType));

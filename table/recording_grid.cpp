@@ -10,10 +10,13 @@
 #include <algorithm>
 
 RecordingGrid::RecordingGrid(const RecordingTable &table, QWidget *parent)
-    : QTableView(parent), table_(table), model_(table)
+    : QTableView(parent),
+      table_(table),
+      model_(table)
 {
     setHorizontalHeader(new RecordingHeaderView(table, this));
-    setItemDelegate(new RecordingCellDelegate(table, [this] { return row_; }, this));
+    setItemDelegate(new RecordingCellDelegate(
+        table, [this] { return row_; }, this));
     setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,12 +8,12 @@
 // Columns of the recording table. Row 0 is the header row; every other row
 // describes one recording file, in the order it is numbered and written.
 enum Column : int {
-    ColNumber = 0,     // position among the numbered rows, from 1
-    ColCode = 1,       // eight code glyphs, or eight spaces
-    ColFileName = 2,   // file name without its folder
+    ColNumber = 0,   // position among the numbered rows, from 1
+    ColCode = 1,     // eight code glyphs, or eight spaces
+    ColFileName = 2, // file name without its folder
     ColSeconds = 3,
-    ColSize = 4,       // data length in bytes
-    ColPath = 5,       // the path as it was added
+    ColSize = 4, // data length in bytes
+    ColPath = 5, // the path as it was added
     ColTypeName = 6,
     ColTypeNumber = 9, // encoding type from the header
     ColSizeCopy = 13,  // same text as ColSize; nothing reads it

@@ -1,9 +1,9 @@
 #include "table/recording_table_model.h"
 
 RecordingTableModel::RecordingTableModel(const RecordingTable &table, QObject *parent)
-    : QAbstractTableModel(parent), table_(table)
-{
-}
+    : QAbstractTableModel(parent),
+      table_(table)
+{}
 
 int RecordingTableModel::rowCount(const QModelIndex &parent) const
 {

@@ -41,10 +41,14 @@ QString codePatternGlyphs(int n)
 QString typeNameOf(int type)
 {
     switch (type) {
-    case 0: return QStringLiteral("АДИКМ");
-    case 1: return QStringLiteral("ИКМ 8");
-    case 2: return QStringLiteral("ИКМ 16");
-    default: return {};
+    case 0:
+        return QStringLiteral("АДИКМ");
+    case 1:
+        return QStringLiteral("ИКМ 8");
+    case 2:
+        return QStringLiteral("ИКМ 16");
+    default:
+        return {};
     }
 }
 
@@ -86,8 +90,8 @@ TableTotals refreshRows(RecordingTable &table, int32_t pageSize)
     TableTotals totals;
     for (int r = 1; r < table.rowCount(); ++r) {
         RecordingTable::Row &row = table.row(r);
-        totals.usedVolume = wrap32(int64_t{totals.usedVolume}
-                                   + roundUpToPages(numberIn(row[ColSize]), pageSize));
+        totals.usedVolume =
+            wrap32(int64_t{totals.usedVolume} + roundUpToPages(numberIn(row[ColSize]), pageSize));
         row[ColTypeName] = typeNameOf(numberIn(row[ColTypeNumber]));
         if (row[ColEnabled] == kEnabled) {
             row[ColNumber] = QString::number(totals.numberedCount + 1);

@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         TableWindowTest::SetUp();
-        prompts.choices = {{recording("tone.krd", {1000, 2000, 2500, 0, QByteArray(1000, '\x01')})}};
+        prompts.choices = {
+            {recording("tone.krd", {1000, 2000, 2500, 0, QByteArray(1000, '\x01')})}};
         window->B_addClick();
         refreshes.clear();
     }
@@ -50,12 +51,14 @@ protected:
     // One error box for each beginning given, and a reason after it.
     void expectErrors(const QStringList &beginnings)
     {
-        ASSERT_EQ(prompts.messages.size(), size_t(beginnings.size())) << prompts.messageTexts().join('\n').toStdString();
+        ASSERT_EQ(prompts.messages.size(), size_t(beginnings.size()))
+            << prompts.messageTexts().join('\n').toStdString();
         for (qsizetype i = 0; i < beginnings.size(); ++i) {
             const Prompts::Message &message = prompts.messages[size_t(i)];
             EXPECT_EQ(message.caption, "Ошибка");
             EXPECT_EQ(message.icon, Prompts::Icon::Error);
-            EXPECT_TRUE(message.text.startsWith(beginnings[i]) && message.text.size() > beginnings[i].size() + 2)
+            EXPECT_TRUE(message.text.startsWith(beginnings[i])
+                        && message.text.size() > beginnings[i].size() + 2)
                 << message.text.toStdString();
         }
     }
@@ -66,7 +69,8 @@ protected:
         EXPECT_TRUE(window->StaticT1->isHidden() && window->StaticT2->isHidden());
     }
 
-    const std::map<QString, QByteArray> oldFiles{{"out.bkr", "old image"}, {"list.txt", "old.krd\r\n"}};
+    const std::map<QString, QByteArray> oldFiles{{"out.bkr", "old image"},
+                                                 {"list.txt", "old.krd\r\n"}};
 };
 
 TEST_F(BadFilesTest, AReadOnlyFolderTakesNeitherImageNorListAndKeepsItsFiles)
@@ -84,7 +88,8 @@ TEST_F(BadFilesTest, AReadOnlyFolderTakesNeitherImageNorListAndKeepsItsFiles)
                   "Не удалось создать файл образа " + folder.filePath("new.bkr") + ": ",
                   "Не удалось записать список " + folder.filePath("list.txt") + ": ",
                   "Не удалось записать список " + folder.filePath("new.txt") + ": "});
-    EXPECT_EQ(QDir(folder.filePath({})).entryList(QDir::Files), (QStringList{"list.txt", "out.bkr"}));
+    EXPECT_EQ(QDir(folder.filePath({})).entryList(QDir::Files),
+              (QStringList{"list.txt", "out.bkr"}));
     EXPECT_EQ(contentsOf(folder.filePath("out.bkr")), "old image");
     EXPECT_EQ(contentsOf(folder.filePath("list.txt")), "old.krd\r\n");
     expectTableAsItWas();
@@ -130,11 +135,14 @@ TEST_F(BadFilesTest, AFullDiskLeavesTheOldImageAndListAndNoPartOfTheNewOnes)
 TEST_F(BadFilesTest, AListWithZeroBytesIsRefusedBeforeAnyNameIsAdded)
 {
     recording("a.krd");
-    for (const QByteArray &text : {QByteArray("\xFF\xFE" "a\0.\0k\0r\0d\0\r\0\n\0", 16),
+    for (const QByteArray &text : {QByteArray("\xFF\xFE"
+                                              "a\0.\0k\0r\0d\0\r\0\n\0",
+                                              16),
                                    QByteArray("a.krd\r\nb\0.krd\r\n", 15)}) {
         prompts.messages.clear();
         loadList(text);
-        expectErrors({"Список " + path("list.txt") + " - неверный формат: в нем есть нулевые байты"});
+        expectErrors(
+            {"Список " + path("list.txt") + " - неверный формат: в нем есть нулевые байты"});
     }
     expectTableAsItWas();
     EXPECT_TRUE(refreshes.empty());
@@ -150,7 +158,8 @@ TEST_F(BadFilesTest, ANameWithABytesWindows1251LacksIsReportedAndTheOthersAreAdd
     loadList("a.krd\r\n\x98.krd\r\nb.krd\r\n");
 
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, "Файл " + path(QStringLiteral("\u0098.krd")) + " не найден");
+    EXPECT_EQ(prompts.messages[0].text,
+              "Файл " + path(QStringLiteral("\u0098.krd")) + " не найден");
     EXPECT_EQ(prompts.messages[0].icon, Prompts::Icon::Warning);
     EXPECT_EQ(column(ColFileName), (QStringList{"tone.krd", "a.krd", "b.krd"}));
 }

@@ -18,14 +18,19 @@ using ControlStates = std::map<std::string, bool>;
 ControlStates statesOf(const TFmain &w)
 {
     return {
-        {"sgrid", w.sgrid->isEnabled()},           {"B_add", w.B_add->isEnabled()},
-        {"B_del", w.B_del->isEnabled()},           {"B_delall", w.B_delall->isEnabled()},
-        {"B_play", w.B_play->isEnabled()},         {"B_rec", w.B_rec->isEnabled()},
-        {"ComSelect", w.ComSelect->isEnabled()},   {"LoadBinBtn", w.LoadBinBtn->isEnabled()},
+        {"sgrid", w.sgrid->isEnabled()},
+        {"B_add", w.B_add->isEnabled()},
+        {"B_del", w.B_del->isEnabled()},
+        {"B_delall", w.B_delall->isEnabled()},
+        {"B_play", w.B_play->isEnabled()},
+        {"B_rec", w.B_rec->isEnabled()},
+        {"ComSelect", w.ComSelect->isEnabled()},
+        {"LoadBinBtn", w.LoadBinBtn->isEnabled()},
         {"RadioButton1", w.RadioButton1->isEnabled()},
         {"RadioButton2", w.RadioButton2->isEnabled()},
         {"RadioButton3", w.RadioButton3->isEnabled()},
-        {"SaveBinBtn", w.SaveBinBtn->isEnabled()}, {"GetListBtn", w.GetListBtn->isEnabled()},
+        {"SaveBinBtn", w.SaveBinBtn->isEnabled()},
+        {"GetListBtn", w.GetListBtn->isEnabled()},
         {"SaveListBtn", w.SaveListBtn->isEnabled()},
     };
 }
@@ -42,8 +47,8 @@ ControlStates allEnabledBut(std::initializer_list<const char *> disabled)
     return states;
 }
 
-const std::initializer_list<const char *> kRowButtons = {"B_play", "B_rec", "SaveBinBtn",
-                                                        "SaveListBtn", "B_del", "B_delall"};
+const std::initializer_list<const char *> kRowButtons = {"B_play",      "B_rec", "SaveBinBtn",
+                                                         "SaveListBtn", "B_del", "B_delall"};
 
 } // namespace
 
@@ -94,10 +99,9 @@ TEST_F(ControlStatesTest, TransferStateLeavesOnlyTheListSaverAsItWas)
     window->progressb1->setValue(40);
 
     window->SetTransferState();
-    ControlStates transfer = allEnabledBut({"sgrid", "B_add", "B_del", "B_delall", "B_play",
-                                            "B_rec", "ComSelect", "LoadBinBtn", "RadioButton1",
-                                            "RadioButton2", "RadioButton3", "SaveBinBtn",
-                                            "GetListBtn"});
+    ControlStates transfer = allEnabledBut(
+        {"sgrid", "B_add", "B_del", "B_delall", "B_play", "B_rec", "ComSelect", "LoadBinBtn",
+         "RadioButton1", "RadioButton2", "RadioButton3", "SaveBinBtn", "GetListBtn"});
     EXPECT_EQ(statesOf(*window), transfer);
     EXPECT_EQ(window->progressb1->value(), 40);
 

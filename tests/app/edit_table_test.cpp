@@ -71,8 +71,8 @@ TEST_F(EditTableTest, DeleteRemovesTheSelectedRowAndSelectsTheOneThatTookItsPlac
         QStringList left;
         int selectedAfter;
     };
-    for (const Case &c : {Case{3, 3, recNames({1, 2}), 2}, Case{3, 2, recNames({1, 3}), 2},
-                          Case{1, 1, {}, 0}}) {
+    for (const Case &c :
+         {Case{3, 3, recNames({1, 2}), 2}, Case{3, 2, recNames({1, 3}), 2}, Case{1, 1, {}, 0}}) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, row " << c.selected << " deleted");
         window = std::make_unique<TFmain>(&prompts);
         showRows(c.rows, c.selected);
@@ -152,8 +152,9 @@ TEST_F(EditTableTest, CtrlUpAndDownMoveTheRecordingAndKeepNumbersAndCodesInPlace
         EXPECT_EQ(window->table().cell(row, ColCode), before.cell(row, ColCode));
     }
     // Every other column went along with the recording.
-    EXPECT_EQ(std::vector(window->table().row(2).begin() + ColFileName, window->table().row(2).end()),
-              std::vector(before.row(3).begin() + ColFileName, before.row(3).end()));
+    EXPECT_EQ(
+        std::vector(window->table().row(2).begin() + ColFileName, window->table().row(2).end()),
+        std::vector(before.row(3).begin() + ColFileName, before.row(3).end()));
 
     QTest::keyClick(window->sgrid, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(window->sgrid, Qt::Key_Down, Qt::ControlModifier);

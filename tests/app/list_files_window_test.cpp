@@ -24,7 +24,6 @@ protected:
     }
 };
 
-
 TEST_F(ListFilesTest, NamesAreTakenFromTheListsFolderAndTheTableIsRefreshedOnce)
 {
     recording("a.krd");
@@ -54,9 +53,10 @@ TEST_F(ListFilesTest, ALongLineIsReadInPiecesThatAreEachReported)
     const QByteArray longName(1500, 'n');
     loadList("a.krd\r\n" + longName + "\r\nb.krd\r\n");
 
-    EXPECT_EQ(prompts.messageTexts(),
-              (QStringList{"Файл " + path(QString::fromLatin1(longName.left(1022))) + " не найден",
-                           "Файл " + path(QString::fromLatin1(longName.mid(1022))) + " не найден"}));
+    EXPECT_EQ(
+        prompts.messageTexts(),
+        (QStringList{"Файл " + path(QString::fromLatin1(longName.left(1022))) + " не найден",
+                     "Файл " + path(QString::fromLatin1(longName.mid(1022))) + " не найден"}));
     EXPECT_EQ(column(ColFileName), (QStringList{"a.krd", "b.krd"}));
 }
 
@@ -115,7 +115,8 @@ TEST_F(ListFilesTest, AListThatCannotBeOpenedChangesNothing)
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].icon, Prompts::Icon::Error);
-    EXPECT_TRUE(prompts.messages[0].text.startsWith("Не удалось открыть список " + path("gone.txt")));
+    EXPECT_TRUE(
+        prompts.messages[0].text.startsWith("Не удалось открыть список " + path("gone.txt")));
     EXPECT_EQ(window->table().rowCount(), 2);
     EXPECT_TRUE(refreshes.empty());
 }

@@ -7,7 +7,8 @@ void TableWindowTest::SetUp()
     WindowTest::SetUp();
     // Every refresh shows the rows anew.
     QObject::connect(window->sgrid->model(), &QAbstractItemModel::modelReset, window.get(), [this] {
-        refreshes.push_back({window->table().rowCount() - 1, static_cast<int>(prompts.messages.size())});
+        refreshes.push_back(
+            {window->table().rowCount() - 1, static_cast<int>(prompts.messages.size())});
     });
 }
 

@@ -19,8 +19,8 @@ namespace {
 QRect textRectOf(const QLabel &label)
 {
     const int wrap = label.wordWrap() ? Qt::TextWordWrap : 0;
-    const QRect text = label.fontMetrics().boundingRect(label.contentsRect(),
-                                                        int(label.alignment()) | wrap, label.text());
+    const QRect text = label.fontMetrics().boundingRect(
+        label.contentsRect(), int(label.alignment()) | wrap, label.text());
     return text.translated(label.pos());
 }
 
@@ -48,7 +48,8 @@ int buttonTextRoom(const QAbstractButton &button)
         option.text = push->text();
         option.icon = push->icon();
         option.iconSize = push->iconSize();
-        const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        const QRect contents =
+            push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
         const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
         return contents.width() - icon;
     }
@@ -68,7 +69,10 @@ std::string describe(const QWidget *control)
     const QRect at = control->geometry();
     return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
         .arg(QString::fromLatin1(control->metaObject()->className()), text)
-        .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+        .arg(at.x())
+        .arg(at.y())
+        .arg(at.width())
+        .arg(at.height())
         .toStdString();
 }
 
@@ -95,7 +99,11 @@ TEST_F(WindowLayoutTest, EveryButtonAndLabelShowsItsWholeText)
     // The value labels at their widest: a full 99-record flash.
     for (QLabel *value : {window->L_list2, window->L_max2, window->L_free})
         value->setText(QStringLiteral("8645472"));
-    window->L_free->setFont([&] { QFont bold = window->L_free->font(); bold.setBold(true); return bold; }());
+    window->L_free->setFont([&] {
+        QFont bold = window->L_free->font();
+        bold.setBold(true);
+        return bold;
+    }());
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->text().isEmpty()) {
             EXPECT_TRUE(labelFits(*label)) << describe(label);
@@ -105,13 +113,15 @@ TEST_F(WindowLayoutTest, EveryButtonAndLabelShowsItsWholeText)
 
 TEST_F(WindowLayoutTest, TheConnectionLabelAndTheStatusPlateHoldEachOfTheirTexts)
 {
-    for (const QString &text : {QStringLiteral("Устройство подключено"), QStringLiteral("Устройство\r\nподключено"),
-                                QStringLiteral("Устройство не опознано")}) {
+    for (const QString &text :
+         {QStringLiteral("Устройство подключено"), QStringLiteral("Устройство\r\nподключено"),
+          QStringLiteral("Устройство не опознано")}) {
         window->Connection->setText(text);
         EXPECT_TRUE(labelFits(*window->Connection)) << text.toStdString();
     }
     const QRect plate = window->StaticT1->geometry();
-    for (const QString &text : {QStringLiteral("Обработка файлов..."), QStringLiteral("Передача данных ")}) {
+    for (const QString &text :
+         {QStringLiteral("Обработка файлов..."), QStringLiteral("Передача данных ")}) {
         window->StaticT2->setText(text);
         EXPECT_TRUE(labelFits(*window->StaticT2)) << text.toStdString();
         EXPECT_TRUE(plate.contains(textRectOf(*window->StaticT2))) << text.toStdString();
@@ -125,11 +135,13 @@ TEST_F(WindowLayoutTest, ThePortSelectorShowsWholePortNames)
 {
     QStyleOptionComboBox option;
     option.initFrom(window->ComSelect);
-    const QRect field = window->ComSelect->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                   QStyle::SC_ComboBoxEditField, window->ComSelect);
-    for (const QString &name : {TFmain::kPortPlaceholder, QStringLiteral("ttyUSB10"), QStringLiteral("ttyACM0"),
-                                QStringLiteral("ttySIM-32"), QStringLiteral("ttySIM-99")})
-        EXPECT_LE(window->ComSelect->fontMetrics().horizontalAdvance(name), field.width()) << name.toStdString();
+    const QRect field = window->ComSelect->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, window->ComSelect);
+    for (const QString &name :
+         {TFmain::kPortPlaceholder, QStringLiteral("ttyUSB10"), QStringLiteral("ttyACM0"),
+          QStringLiteral("ttySIM-32"), QStringLiteral("ttySIM-99")})
+        EXPECT_LE(window->ComSelect->fontMetrics().horizontalAdvance(name), field.width())
+            << name.toStdString();
 }
 
 TEST_F(WindowLayoutTest, TheModelButtonsSitInsideTheirFrameBelowItsTitle)
@@ -140,9 +152,10 @@ TEST_F(WindowLayoutTest, TheModelButtonsSitInsideTheirFrameBelowItsTitle)
     option.text = group->title();
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     // Clear of the frame's lines by a pixel or two, whichever style draws them.
-    const QRect inside = group->style()
-                             ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group)
-                             .adjusted(0, 2, 0, -2);
+    const QRect inside =
+        group->style()
+            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group)
+            .adjusted(0, 2, 0, -2);
     for (QRadioButton *model : {window->RadioButton1, window->RadioButton2, window->RadioButton3})
         EXPECT_TRUE(inside.contains(model->geometry()))
             << describe(model) << " outside " << inside.top() << ".." << inside.bottom();

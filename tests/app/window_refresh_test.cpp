@@ -7,7 +7,8 @@ namespace {
 
 bool shownInAlarm(const QLabel *label)
 {
-    return label->font().bold() && label->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
+    return label->font().bold()
+           && label->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
 }
 
 bool shownPlain(const QLabel *label)
@@ -29,7 +30,8 @@ TEST_F(WindowRefreshTest, EmptyTable)
     EXPECT_TRUE(shownPlain(window->L_list2));
     EXPECT_TRUE(shownPlain(window->L_free));
     for (int column : {ColNumber, ColCode, ColFileName, ColSeconds, ColSize, ColTypeName})
-        EXPECT_FALSE(window->sgrid->model()->headerData(column, Qt::Horizontal).toString().isEmpty());
+        EXPECT_FALSE(
+            window->sgrid->model()->headerData(column, Qt::Horizontal).toString().isEmpty());
     EXPECT_EQ(window->table().cell(0, ColNumber), "№");
     EXPECT_EQ(window->table().cell(0, ColTypeName), "Тип");
 }

@@ -48,7 +48,8 @@ TEST(AdpcmReference, AgreesWithFfmpegOnAnEightSecondRecording)
     fields.sampleCount = sampleCount;
     fields.dataLength = static_cast<int32_t>(codes.size());
     fields.data = codes;
-    const QByteArray image = readPreviewImage(writeRecording(dir.filePath(QStringLiteral("sweep.krd")), fields));
+    const QByteArray image =
+        readPreviewImage(writeRecording(dir.filePath(QStringLiteral("sweep.krd")), fields));
 
     const std::vector<int16_t> reference = FfmpegImaSsi(codes).decodeAll();
     ASSERT_EQ(reference.size(), size_t(2 * codes.size()));
@@ -60,7 +61,8 @@ TEST(AdpcmReference, AgreesWithFfmpegOnAnEightSecondRecording)
         const int16_t ours = qFromLittleEndian<int16_t>(image.constData() + kWavHeaderSize + 2 * i);
         loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(ours)));
         if (ours != reference[size_t(i)] && mismatches++ < 5)
-            ADD_FAILURE() << "sample " << i << ": ours " << ours << ", ffmpeg " << reference[size_t(i)];
+            ADD_FAILURE() << "sample " << i << ": ours " << ours << ", ffmpeg "
+                          << reference[size_t(i)];
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_LT(loudest, 32767) << "the sound reached a clamp, where the decoders differ";

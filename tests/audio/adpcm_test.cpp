@@ -25,7 +25,8 @@ TEST(AdpcmDecode, OneStepFromAGivenState)
          }) {
         TAdpcmState state = c.before;
         EXPECT_EQ(AdpcmDecode(c.code, state), c.sample)
-            << "code " << int{c.code} << " from (" << c.before.Predictor << ", " << int{c.before.StepIndex} << ")";
+            << "code " << int{c.code} << " from (" << c.before.Predictor << ", "
+            << int{c.before.StepIndex} << ")";
         EXPECT_EQ(state.Predictor, c.sample);
         EXPECT_EQ(state.StepIndex, c.stepIndex);
     }
@@ -75,9 +76,11 @@ TEST(AdpcmDecodeByte, SameAsTwoSingleStepsFromEveryIndexAndByte)
                 TAdpcmState whole{predictor, index};
                 const AdpcmSamplePair pair = AdpcmDecodeByte(static_cast<uint8_t>(byte), whole);
                 const bool same = pair.first == first && pair.second == second
-                                  && whole.Predictor == single.Predictor && whole.StepIndex == single.StepIndex;
+                                  && whole.Predictor == single.Predictor
+                                  && whole.StepIndex == single.StepIndex;
                 if (!same && mismatches++ < 5)
-                    ADD_FAILURE() << "byte " << byte << " from (" << predictor << ", " << int{index} << ")";
+                    ADD_FAILURE() << "byte " << byte << " from (" << predictor << ", " << int{index}
+                                  << ")";
             }
         }
     }

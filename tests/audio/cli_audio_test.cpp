@@ -42,7 +42,8 @@ TEST_F(CliAudioTest, DecodeRefusalLeavesEveryFileAsItWas)
 
     CliRun run = runCli({"decode", refused, output});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("неверное число отсчетов"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("неверное число отсчетов")))
+        << run.err.toStdString();
     EXPECT_EQ(contentsOf(output), "keep me");
 
     run = runCli({"decode", good, good});
@@ -69,7 +70,8 @@ TEST_F(CliAudioTest, InfoShowsTheTableRowOrTheWindowsWarning)
                                       "a.krd\t2.5\t10000\tАДИКМ\t20000\n"
                                       "b.krd\t1.0\t44100\tИКМ 16\t22050\n"
                                       "c.krd\t0.0\t7\tнеизвестный (9)\t7\n"));
-    EXPECT_EQ(run.err, QStringLiteral("Файл %1 - неверный формат\nФайл %2 не найден\n").arg(wrong, missing));
+    EXPECT_EQ(run.err,
+              QStringLiteral("Файл %1 - неверный формат\nФайл %2 не найден\n").arg(wrong, missing));
 
     EXPECT_EQ(runCli({"info", adpcm}).status, 0);
 }

@@ -123,10 +123,14 @@ TEST_F(PreviewTest, HandlersThatChangeTheTableOrWriteAFileStopItFirst)
 {
     addThreeRecordings();
     const std::pair<const char *, void (TFmain::*)()> handlers[] = {
-        {"add", &TFmain::B_addClick},           {"save list", &TFmain::SaveListBtnClick},
-        {"load list", &TFmain::GetListBtnClick}, {"save image", &TFmain::SaveBinBtnClick},
-        {"delete", &TFmain::B_delClick},        {"clear", &TFmain::B_delallClick},
-        {"upload table", &TFmain::B_recClick},  {"upload image", &TFmain::B_binClick},
+        {"add", &TFmain::B_addClick},
+        {"save list", &TFmain::SaveListBtnClick},
+        {"load list", &TFmain::GetListBtnClick},
+        {"save image", &TFmain::SaveBinBtnClick},
+        {"delete", &TFmain::B_delClick},
+        {"clear", &TFmain::B_delallClick},
+        {"upload table", &TFmain::B_recClick},
+        {"upload image", &TFmain::B_binClick},
     };
     for (const auto &[name, handler] : handlers) {
         if (!window->table().hasRecordings())
@@ -175,5 +179,6 @@ TEST_F(PreviewTest, UnplayableRecordingShowsTheErrorAndStaysIdle)
     window->B_play->click();
     EXPECT_TRUE(idle());
     ASSERT_EQ(prompts.messages.size(), 3u);
-    EXPECT_TRUE(prompts.messages[2].text.startsWith(QStringLiteral("Файл %1 - неверное число отсчетов: -7").arg(refused)));
+    EXPECT_TRUE(prompts.messages[2].text.startsWith(
+        QStringLiteral("Файл %1 - неверное число отсчетов: -7").arg(refused)));
 }

@@ -7,8 +7,8 @@
 #include "tools/demo/adpcm_encoder.h"
 #include "tools/demo/sound_signals.h"
 
-#include <QMediaDevices>
 #include <QAudioDevice>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,8 +36,8 @@ public:
     bool start()
     {
         parec_.start(QStringLiteral("parec"),
-                     {"--device=test.monitor", "--format=s16le", "--rate=22050", "--channels=1", "--raw",
-                      "--latency-msec=10"});
+                     {"--device=test.monitor", "--format=s16le", "--rate=22050", "--channels=1",
+                      "--raw", "--latency-msec=10"});
         if (!parec_.waitForStarted(5000))
             return false;
         return QTest::qWaitFor([this] { return collect() > 0; }, 5000);
@@ -75,7 +75,8 @@ double strengthAt(const int16_t *samples, size_t count, double hz)
         beforePrevious = previous;
         previous = current;
     }
-    return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    return previous * previous + beforePrevious * beforePrevious
+           - coefficient * previous * beforePrevious;
 }
 
 double dominantFrequency(const int16_t *samples, size_t count)
@@ -97,7 +98,8 @@ TEST(RealSound, LoopedToneArrivesAndSilenceFollowsTheStop)
 {
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
         GTEST_SKIP() << "run by real_sound.sh, which starts the sound server";
-    ASSERT_FALSE(QMediaDevices::defaultAudioOutput().isNull()) << "the server runs, but no output is seen";
+    ASSERT_FALSE(QMediaDevices::defaultAudioOutput().isNull())
+        << "the server runs, but no output is seen";
 
     // 0.1 s of a 1 kHz tone is exactly 100 periods: the loop joins smoothly.
     QTemporaryDir dir;
@@ -105,7 +107,8 @@ TEST(RealSound, LoopedToneArrivesAndSilenceFollowsTheStop)
     fields.sampleCount = kRate / 10;
     fields.data = adpcmFollowing(toneSamples(1000, fields.sampleCount, 12000));
     fields.dataLength = static_cast<int32_t>(fields.data.size());
-    const QByteArray image = readPreviewImage(writeRecording(dir.filePath(QStringLiteral("tone.krd")), fields));
+    const QByteArray image =
+        readPreviewImage(writeRecording(dir.filePath(QStringLiteral("tone.krd")), fields));
 
     MonitorRecorder monitor;
     ASSERT_TRUE(monitor.start()) << "parec records nothing from test.monitor";
@@ -119,17 +122,21 @@ TEST(RealSound, LoopedToneArrivesAndSilenceFollowsTheStop)
 
     const auto loud = [](int16_t sample) { return std::abs(sample) > 2000; };
     const auto toneStart = static_cast<size_t>(
-        std::find_if(recorded.begin(), recorded.begin() + static_cast<std::ptrdiff_t>(stoppedAt), loud) - recorded.begin());
+        std::find_if(recorded.begin(), recorded.begin() + static_cast<std::ptrdiff_t>(stoppedAt),
+                     loud)
+        - recorded.begin());
     ASSERT_LT(toneStart, stoppedAt) << "no sound arrived before the stop";
     // Many times the recording's own length: it was looped.
     const size_t window = kRate / 2;
-    ASSERT_GE(stoppedAt - toneStart, window + kRate / 10) << "the tone arrived for too short a time";
+    ASSERT_GE(stoppedAt - toneStart, window + kRate / 10)
+        << "the tone arrived for too short a time";
     EXPECT_NEAR(dominantFrequency(recorded.data() + toneStart + kRate / 20, window), 1000.0, 20.0);
 
     // What the output still held when it stopped has played after half a second.
     const size_t quietFrom = stoppedAt + kRate / 2;
     ASSERT_GE(recorded.size(), quietFrom + kRate / 2) << "too little recorded after the stop";
-    const auto loudest = std::abs(*std::max_element(recorded.begin() + static_cast<std::ptrdiff_t>(quietFrom), recorded.end(),
-                                                    [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }));
+    const auto loudest = std::abs(
+        *std::max_element(recorded.begin() + static_cast<std::ptrdiff_t>(quietFrom), recorded.end(),
+                          [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); }));
     EXPECT_LE(loudest, 64) << "sound went on after the stop";
 }

@@ -54,8 +54,10 @@ protected:
 TEST_F(PreviewImageTest, HeaderDescribes16BitMonoAt22050)
 {
     const QByteArray image = readPreviewImage(write(recording(3, 0, "\x77\x77")));
-    const QByteArray expected("RIFF\x2A\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xAC\0\0\x02\0\x10\0data\x06\0\0\0",
-                              kWavHeaderSize);
+    const QByteArray expected(
+        "RIFF\x2A\0\0\0WAVEfmt "
+        "\x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xAC\0\0\x02\0\x10\0data\x06\0\0\0",
+        kWavHeaderSize);
     ASSERT_EQ(image.size(), 50);
     EXPECT_EQ(image.left(kWavHeaderSize).toHex(' '), expected.toHex(' '));
 }
@@ -70,10 +72,12 @@ TEST_F(PreviewImageTest, SamplesByEncodingType)
     const std::vector<int16_t> pcm16{1, -2, 32767, -32768};
     for (const Case &c : {
              Case{"ADPCM, odd count: the last low nibble is left out",
-                  recording(3, 0, "\x77\x77"), {11, 41, 104}},
+                  recording(3, 0, "\x77\x77"),
+                  {11, 41, 104}},
              Case{"ADPCM, one sample", recording(1, 0, "\x7F"), {11}},
              Case{"PCM 8: the byte is the high byte, no offset removed",
-                  recording(4, 1, QByteArray("\x00\x7F\x80\xFF", 4)), {0, 32512, -32768, -256}},
+                  recording(4, 1, QByteArray("\x00\x7F\x80\xFF", 4)),
+                  {0, 32512, -32768, -256}},
              Case{"PCM 16: copied", recording(4, 2, littleEndian(pcm16)), pcm16},
              Case{"no samples", recording(0, 0, "\x77"), {}},
              Case{"unknown type: silence", recording(3, 3, "\x77\x77\x77\x77\x77\x77"), {0, 0, 0}},
@@ -85,8 +89,10 @@ TEST_F(PreviewImageTest, SamplesByEncodingType)
          }) {
         const QByteArray image = readPreviewImage(write(c.fields));
         EXPECT_EQ(image.size(), kWavHeaderSize + 2 * qsizetype(c.samples.size())) << c.what;
-        EXPECT_EQ(qFromLittleEndian<uint32_t>(image.constData() + 4), 36 + 2 * c.samples.size()) << c.what;
-        EXPECT_EQ(qFromLittleEndian<uint32_t>(image.constData() + 40), 2 * c.samples.size()) << c.what;
+        EXPECT_EQ(qFromLittleEndian<uint32_t>(image.constData() + 4), 36 + 2 * c.samples.size())
+            << c.what;
+        EXPECT_EQ(qFromLittleEndian<uint32_t>(image.constData() + 40), 2 * c.samples.size())
+            << c.what;
         EXPECT_EQ(samplesOf(image), c.samples) << c.what;
     }
 }
@@ -94,14 +100,17 @@ TEST_F(PreviewImageTest, SamplesByEncodingType)
 TEST_F(PreviewImageTest, BrokenFilesAreRefusedWithTheirName)
 {
     const auto refusal = [](const QString &path, int32_t count) {
-        return QStringLiteral("Файл %1 - неверное число отсчетов: %2 (допустимо от 0 до 79380000, один час звука)")
+        return QStringLiteral("Файл %1 - неверное число отсчетов: %2 (допустимо от 0 до 79380000, "
+                              "один час звука)")
             .arg(path)
             .arg(count);
     };
     const QString missing = dir.filePath(QStringLiteral("gone.krd"));
-    const QString shortHeader = writeFile(dir.filePath(QStringLiteral("short.krd")), QByteArray(511, '\0'));
+    const QString shortHeader =
+        writeFile(dir.filePath(QStringLiteral("short.krd")), QByteArray(511, '\0'));
     const QString negative = write(recording(-1, 0, {}), QStringLiteral("negative.krd"));
-    const QString overAnHour = write(recording(kMaxPreviewSamples + 1, 0, {}), QStringLiteral("long.krd"));
+    const QString overAnHour =
+        write(recording(kMaxPreviewSamples + 1, 0, {}), QStringLiteral("long.krd"));
     const QString huge = write(recording(INT_MAX, 2, {}), QStringLiteral("huge.krd"));
     struct Case {
         QString path;

@@ -58,8 +58,10 @@ TEST(DemoRecordings, HeadersDescribeTheirDataAndTheSoundDecodesBack)
         const int type = int(recording.encoding);
         EXPECT_EQ(header.encodingType, type);
         EXPECT_EQ(header.sampleCount, samples);
-        EXPECT_EQ(header.dataLength, type == 0 ? (samples + 1) / 2 : samples * bytesPerSample[type]);
-        EXPECT_EQ(header.dataLength, QFileInfo(paths[qsizetype(i)]).size() - RecordingHeader::kSize);
+        EXPECT_EQ(header.dataLength,
+                  type == 0 ? (samples + 1) / 2 : samples * bytesPerSample[type]);
+        EXPECT_EQ(header.dataLength,
+                  QFileInfo(paths[qsizetype(i)]).size() - RecordingHeader::kSize);
         EXPECT_NEAR(header.durationMs, samples / 22.05, 0.5);
         types.insert(type);
 

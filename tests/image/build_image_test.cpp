@@ -43,7 +43,8 @@ TEST_F(BuildImageTest, OneToneRecordingByteForByte)
     QByteArray expected = QByteArray::fromHex("0600") + bytes(1054, '\xFF');
     expected += QByteArray::fromHex("20312E20746F6E652E6B72640A") + QByteArray(1, '\0');
     expected += bytes(4224 - 1070, '\xFF');
-    expected += QByteArray::fromHex("2800 30F8FF 00 0000" "FFFF C0F7FF");
+    expected += QByteArray::fromHex("2800 30F8FF 00 0000"
+                                    "FFFF C0F7FF");
     expected += bytes(5279 - 4237, '\0') + QByteArray::fromHex("15");
     expected += bytes(1000, '\x01') + bytes(56, '\0');
     EXPECT_EQ(build(), expected);
@@ -92,7 +93,8 @@ TEST_F(BuildImageTest, CatalogueNumbersTakeTwoCharacters)
 TEST_F(BuildImageTest, CatalogueHoldsWindows1251Names)
 {
     add("звук.krd", filled(0, 0));
-    EXPECT_EQ(build().mid(1056, 14), QByteArray(" 1. \xE7\xE2\xF3\xEA.krd\n") + QByteArray(1, '\0'));
+    EXPECT_EQ(build().mid(1056, 14),
+              QByteArray(" 1. \xE7\xE2\xF3\xEA.krd\n") + QByteArray(1, '\0'));
 }
 
 TEST_F(BuildImageTest, ShortRecordingFileReadsAsFFInDataAndChecksum)

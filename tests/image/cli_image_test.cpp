@@ -24,7 +24,8 @@ protected:
 TEST_F(CliImageTest, BuildsFilesAndListNamesInCommandLineOrder)
 {
     writeFile(path("lists/set.pls"), "\r\n  \xE7\xE2\xF3\xEA.krd\r\n");
-    const CliRun built = run({"build", "--model", "99", "out.bkr", "a.krd", "--list", "lists/set.pls", "b.krd"});
+    const CliRun built =
+        run({"build", "--model", "99", "out.bkr", "a.krd", "--list", "lists/set.pls", "b.krd"});
     ASSERT_EQ(built.status, 0) << built.err.toStdString();
     EXPECT_EQ(built.out, "Готово: out.bkr (записей: 3, байт: 9504)\n");
 
@@ -56,12 +57,12 @@ TEST_F(CliImageTest, WhatTheWindowWouldWarnAboutFailsTheBuild)
         QStringList args;
         QString error;
     };
-    for (const Case &c : {
-             Case{{"build", "out.bkr", "a.krd", "nothere.krd"}, "Файл nothere.krd не найден\n"},
-             Case{{"build", "out.bkr", "bad.krd"}, "Файл bad.krd - неверный формат\n"},
-             Case{{"build", "out.bkr", "--list", "lists/missing.pls"},
-                  "Файл " + path("lists/nothere.krd") + " не найден\n"},
-             Case{tooMany, "Превышено допустимое количество голосов\n"}}) {
+    for (const Case &c :
+         {Case{{"build", "out.bkr", "a.krd", "nothere.krd"}, "Файл nothere.krd не найден\n"},
+          Case{{"build", "out.bkr", "bad.krd"}, "Файл bad.krd - неверный формат\n"},
+          Case{{"build", "out.bkr", "--list", "lists/missing.pls"},
+               "Файл " + path("lists/nothere.krd") + " не найден\n"},
+          Case{tooMany, "Превышено допустимое количество голосов\n"}}) {
         const CliRun result = run(c.args);
         EXPECT_EQ(result.status, 1) << c.args.join(' ').toStdString();
         EXPECT_EQ(result.err.toStdString(), c.error.toStdString());
@@ -74,9 +75,10 @@ TEST_F(CliImageTest, WhatTheWindowWouldWarnAboutFailsTheBuild)
 
 TEST_F(CliImageTest, BadCommandLinesAreUsageErrors)
 {
-    for (const QStringList &args : {QStringList{"build"}, QStringList{"build", "--model", "50", "out.bkr"},
-                                    QStringList{"build", "--list"}, QStringList{"build", "--fast", "out.bkr"},
-                                    QStringList{"inspect"}, QStringList{"inspect", "a.bkr", "b.bkr"}}) {
+    for (const QStringList &args :
+         {QStringList{"build"}, QStringList{"build", "--model", "50", "out.bkr"},
+          QStringList{"build", "--list"}, QStringList{"build", "--fast", "out.bkr"},
+          QStringList{"inspect"}, QStringList{"inspect", "a.bkr", "b.bkr"}}) {
         const CliRun result = run(args);
         EXPECT_EQ(result.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(result.err.contains("Использование: soundloader-cli " + args[0]));
@@ -93,7 +95,8 @@ TEST_F(CliImageTest, InspectNamesTheFirstFault)
 
     const CliRun plain = run({"inspect", "out.bkr"});
     EXPECT_EQ(plain.status, 1);
-    EXPECT_TRUE(plain.out.contains("\nНесоответствие по смещению 5279 (0x149f): контрольная сумма не сходится"))
+    EXPECT_TRUE(plain.out.contains(
+        "\nНесоответствие по смещению 5279 (0x149f): контрольная сумма не сходится"))
         << plain.out.toStdString();
 
     const CliRun json = run({"inspect", "--json", "out.bkr"});

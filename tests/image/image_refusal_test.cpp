@@ -42,12 +42,13 @@ TEST_F(ImageRefusalTest, HeaderFieldsOutsideWhatTheDirectoryHolds)
         int32_t sampleCount;
         const char *reason; // follows "Файл <path>"; empty: builds
     };
-    for (const Case &c : {
-             Case{0, 16777215, ""},
-             Case{0, 16777216, ": число отсчетов 16777216 не помещается в образ (допустимо от 0 до 16777215)"},
-             Case{0, -1, ": число отсчетов -1 не помещается в образ (допустимо от 0 до 16777215)"},
-             Case{-1, 0, " - неверная длина данных: -1"},
-             Case{INT32_MIN, 0, " - неверная длина данных: -2147483648"}}) {
+    for (const Case &c :
+         {Case{0, 16777215, ""},
+          Case{0, 16777216,
+               ": число отсчетов 16777216 не помещается в образ (допустимо от 0 до 16777215)"},
+          Case{0, -1, ": число отсчетов -1 не помещается в образ (допустимо от 0 до 16777215)"},
+          Case{-1, 0, " - неверная длина данных: -1"},
+          Case{INT32_MIN, 0, " - неверная длина данных: -2147483648"}}) {
         SCOPED_TRACE(c.reason);
         clearTable();
         // A name that looks like a placeholder must come out as it is.
@@ -69,21 +70,24 @@ TEST_F(ImageRefusalTest, StartAddressesStayBelow65536)
     EXPECT_EQ(contentsOf(image()).mid(4232, 2), QByteArray::fromHex("F8FF"));
 
     writeRecording(path("a.krd"), {8187 * 1056, 0, 0, 0, {}});
-    expectRefused(QStringLiteral("Запись 2 (b%3.krd) не помещается в образ: ее начальный адрес 65536 больше 65535"));
+    expectRefused(QStringLiteral(
+        "Запись 2 (b%3.krd) не помещается в образ: ее начальный адрес 65536 больше 65535"));
 }
 
 TEST_F(ImageRefusalTest, ChecksumRegionStaysBelow2To24Bytes)
 {
     add("long.krd", {15887 * 1056, 0, 0, 0, {}});
-    expectRefused(QStringLiteral("Записи не помещаются в образ: область контрольной суммы заняла бы "
-                                 "16777728 байт, а допустимо не больше 16777215"));
+    expectRefused(
+        QStringLiteral("Записи не помещаются в образ: область контрольной суммы заняла бы "
+                       "16777728 байт, а допустимо не больше 16777215"));
 }
 
 TEST_F(ImageRefusalTest, CatalogueWithItsZeroFitsPagesOneToThree)
 {
     // " 1. " + 27 characters + LF: 99 such lines and the zero take 3169 bytes.
     const auto name = [](int row, int length) {
-        return QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')).leftJustified(length - 4, 'x') + ".krd";
+        return QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')).leftJustified(length - 4, 'x')
+               + ".krd";
     };
     for (int row = 1; row <= 99; ++row)
         add(name(row, row < 99 ? 27 : 26), {});
@@ -94,8 +98,9 @@ TEST_F(ImageRefusalTest, CatalogueWithItsZeroFitsPagesOneToThree)
     clearTable();
     for (int row = 1; row <= 99; ++row)
         add(name(row, 27), {});
-    expectRefused(QStringLiteral("Имена файлов не помещаются в каталог образа: нужно 3169 байт, а в нем 3168. "
-                                 "Сократите имена файлов."));
+    expectRefused(QStringLiteral(
+        "Имена файлов не помещаются в каталог образа: нужно 3169 байт, а в нем 3168. "
+        "Сократите имена файлов."));
 }
 
 TEST_F(ImageRefusalTest, DirectoryPageHoldsAtMost131Entries)
@@ -148,7 +153,8 @@ TEST_F(ImageRefusalTest, ImageInAMissingFolder)
         BuildImage(table, target);
         ADD_FAILURE() << "built";
     } catch (const OperationError &error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Не удалось создать файл образа %1: ").arg(target)))
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Не удалось создать файл образа %1: ").arg(target)))
             << error.message().toStdString();
     }
 }
@@ -169,8 +175,9 @@ TEST_F(ImageRefusalTest, ReplacingFileTouchesTheTargetOnlyOnCommit)
     replacing.commit();
     EXPECT_EQ(contentsOf(image()), "new image");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bkr"});
-    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                        | QFile::WriteOther | QFile::ExeOther;
-    EXPECT_EQ(QFile::permissions(image()) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(image()) & modeBits,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }

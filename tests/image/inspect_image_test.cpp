@@ -86,13 +86,14 @@ TEST_F(InspectImageTest, RejectsAnyOneByteChangeInTheChecksumRegion)
     const QByteArray image = contentsOf(build());
     // Every field of two entries, the end entry, the fills, the checksum,
     // and data and padding at the edges of each recording.
-    for (const int offset : {4224, 4225, 4226, 4227, 4228, 4229, 4230, 4231, 4233, 4245, 4256, 4257,
-                             4258, 4259, 4260, 4261, 5000, 5278, 5279, 5280, 6335, 6336, 7392, 7393,
-                             8447, 8448, 8458, 9400, 9503}) {
+    for (const int offset :
+         {4224, 4225, 4226, 4227, 4228, 4229, 4230, 4231, 4233, 4245, 4256, 4257, 4258, 4259, 4260,
+          4261, 5000, 5278, 5279, 5280, 6335, 6336, 7392, 7393, 8447, 8448, 8458, 9400, 9503}) {
         for (const int delta : {1, 0x80}) {
             QByteArray changed = image;
             changed[offset] = static_cast<char>(changed[offset] + delta);
-            EXPECT_FALSE(inspectChanged(changed).consistent()) << "offset " << offset << " delta " << delta;
+            EXPECT_FALSE(inspectChanged(changed).consistent())
+                << "offset " << offset << " delta " << delta;
         }
     }
 }
@@ -108,16 +109,26 @@ TEST_F(InspectImageTest, ReportsTheFirstFaultWithItsOffset)
         const char *text;
     };
     const Case cases[] = {
-        {"header mark", [](QByteArray &b) { b[0] = 0x07; }, 0, "страница заголовка: ожидался байт 06, записан 07"},
-        {"line number", [](QByteArray &b) { b[1067] = '3'; }, 1067, "каталог, строка 2: ожидался байт 32, записан 33"},
-        {"data byte", [](QByteArray &b) { b[6000] = 0x0B; }, 5279, "контрольная сумма не сходится: записан байт"},
-        {"second start", [](QByteArray &b) { b[4232] = 0x2C; }, 4232, "запись 2 оглавления: начальный адрес 44 не следует"},
-        {"zero fill", [](QByteArray &b) { b[4300] = 0x01; }, 4300, "заполнение после концевой записи: ожидался байт 00, записан 01"},
-        {"cut short", [](QByteArray &b) { b.chop(1); }, 9503, "файл обрывается: по концевой записи в образе 9504 байт, а в файле 9503"},
-        {"byte added", [](QByteArray &b) { b.append('\0'); }, 9504, "после конца образа (9504 байт по концевой записи) в файле еще 1 байт"},
-        {"page of FF added", [](QByteArray &b) { b.append(1056, '\xFF'); }, 9504, "после конца образа (9504 байт по концевой записи) в файле еще 1056 байт"},
-        {"fill ending in 00", [](QByteArray &b) { b.append(31, '\xFF').append('\0'); }, 9504, "после конца образа"},
-        {"cut in the catalogue area", [](QByteArray &b) { b.truncate(3000); }, 3000, "файл обрывается"},
+        {"header mark", [](QByteArray &b) { b[0] = 0x07; }, 0,
+         "страница заголовка: ожидался байт 06, записан 07"},
+        {"line number", [](QByteArray &b) { b[1067] = '3'; }, 1067,
+         "каталог, строка 2: ожидался байт 32, записан 33"},
+        {"data byte", [](QByteArray &b) { b[6000] = 0x0B; }, 5279,
+         "контрольная сумма не сходится: записан байт"},
+        {"second start", [](QByteArray &b) { b[4232] = 0x2C; }, 4232,
+         "запись 2 оглавления: начальный адрес 44 не следует"},
+        {"zero fill", [](QByteArray &b) { b[4300] = 0x01; }, 4300,
+         "заполнение после концевой записи: ожидался байт 00, записан 01"},
+        {"cut short", [](QByteArray &b) { b.chop(1); }, 9503,
+         "файл обрывается: по концевой записи в образе 9504 байт, а в файле 9503"},
+        {"byte added", [](QByteArray &b) { b.append('\0'); }, 9504,
+         "после конца образа (9504 байт по концевой записи) в файле еще 1 байт"},
+        {"page of FF added", [](QByteArray &b) { b.append(1056, '\xFF'); }, 9504,
+         "после конца образа (9504 байт по концевой записи) в файле еще 1056 байт"},
+        {"fill ending in 00", [](QByteArray &b) { b.append(31, '\xFF').append('\0'); }, 9504,
+         "после конца образа"},
+        {"cut in the catalogue area", [](QByteArray &b) { b.truncate(3000); }, 3000,
+         "файл обрывается"},
     };
     for (const Case &c : cases) {
         QByteArray changed = image;
@@ -125,8 +136,8 @@ TEST_F(InspectImageTest, ReportsTheFirstFaultWithItsOffset)
         const ImageInspection result = inspectChanged(changed);
         ASSERT_FALSE(result.consistent()) << c.change;
         EXPECT_EQ(result.fault->offset, c.offset) << c.change;
-        EXPECT_TRUE(result.fault->text.startsWith(QString::fromUtf8(c.text))) << c.change << ": "
-                                                                             << result.fault->text.toStdString();
+        EXPECT_TRUE(result.fault->text.startsWith(QString::fromUtf8(c.text)))
+            << c.change << ": " << result.fault->text.toStdString();
     }
 }
 

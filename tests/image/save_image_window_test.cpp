@@ -11,7 +11,8 @@ class SaveImageWindowTest : public WindowTest
 protected:
     QString addRecordingFile(const QString &name)
     {
-        const QString file = writeRecording(dir.filePath(name), {1000, 2000, 0, 0, QByteArray(1000, '\x01')});
+        const QString file =
+            writeRecording(dir.filePath(name), {1000, 2000, 0, 0, QByteArray(1000, '\x01')});
         addRow(window->table(), file);
         window->RefreshTable();
         return file;
@@ -19,7 +20,10 @@ protected:
 
     QString target() const { return dir.filePath("out.bkr"); }
 
-    bool plateHidden() const { return window->StaticT1->isHidden() && window->StaticT2->isHidden(); }
+    bool plateHidden() const
+    {
+        return window->StaticT1->isHidden() && window->StaticT2->isHidden();
+    }
 
     QTemporaryDir dir;
 };
@@ -83,7 +87,8 @@ TEST_F(SaveImageWindowTest, LimitCheckRefusesBeforeTheDialog)
         prompts.messages.clear();
         window->table().setRowCount(1);
         addRecordings(c.rows, c.size);
-        const Prompts::Message refusal{c.message, "Ошибка", Prompts::Icon::None, Prompts::Buttons::OkCancel};
+        const Prompts::Message refusal{c.message, "Ошибка", Prompts::Icon::None,
+                                       Prompts::Buttons::OkCancel};
 
         prompts.answers = {Prompts::Answer::Ok};
         window->SaveBinBtnClick();
@@ -113,8 +118,8 @@ TEST_F(SaveImageWindowTest, BuildErrorIsShownAndTheOldImageStays)
     prompts.choices = {{target()}};
     window->SaveBinBtnClick();
 
-    EXPECT_EQ(prompts.messages, (std::vector<Prompts::Message>{
-                                    {"Файл " + gone + " не найден", "Ошибка", Prompts::Icon::Error}}));
+    EXPECT_EQ(prompts.messages, (std::vector<Prompts::Message>{{"Файл " + gone + " не найден",
+                                                                "Ошибка", Prompts::Icon::Error}}));
     EXPECT_EQ(contentsOf(target()), "old image");
     EXPECT_TRUE(plateHidden());
     EXPECT_FALSE(window->BuildTableImage(target()));

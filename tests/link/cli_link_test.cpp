@@ -3,7 +3,6 @@
 #include "tests/link/simulator.h"
 #include "tests/support/cli_run.h"
 
-
 #include <gtest/gtest.h>
 
 TEST(CliDetect, FindsEitherModelAsTheWindowDoes)

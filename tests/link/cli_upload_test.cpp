@@ -15,7 +15,10 @@ namespace {
 class CliUploadTest : public testing::Test
 {
 protected:
-    QString file(const QString &name, const QByteArray &bytes) { return writeFile(dir.filePath(name), bytes); }
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        return writeFile(dir.filePath(name), bytes);
+    }
 
     // Several uploads at once: the watchdog's failures take seconds each.
     static std::vector<CliRun> runTogether(const std::vector<QStringList> &runs)
@@ -28,9 +31,10 @@ protected:
         std::vector<CliRun> results;
         for (const auto &process : processes) {
             const bool ended = process->waitForFinished(60000);
-            results.push_back({ended && process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
-                               QString::fromUtf8(process->readAllStandardOutput()),
-                               QString::fromUtf8(process->readAllStandardError())});
+            results.push_back(
+                {ended && process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
+                 QString::fromUtf8(process->readAllStandardOutput()),
+                 QString::fromUtf8(process->readAllStandardError())});
         }
         return results;
     }
@@ -52,7 +56,8 @@ TEST_F(CliUploadTest, UploadsAReadyImageToTheRecognisedDeviceTwice)
     UploadDevice device(DeviceModel::Records32, {"--baud", "115200", "--nak-every", "4"});
     ASSERT_FALSE(device.path().isEmpty());
     const QByteArray image = imageBytes(300 * 128 + 1);
-    const CliRun first = runCli({"upload", "--port", device.portName(), "--timeout", "30", file("a.bkr", image)});
+    const CliRun first =
+        runCli({"upload", "--port", device.portName(), "--timeout", "30", file("a.bkr", image)});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.endsWith("Залито 100 %\nЗаливка завершена\n")) << first.out.toStdString();
     const QStringList percents = percentLines(first.out);
@@ -61,8 +66,8 @@ TEST_F(CliUploadTest, UploadsAReadyImageToTheRecognisedDeviceTwice)
     EXPECT_TRUE(first.err.contains("115200 бод: устройство подключено"));
 
     const QByteArray second = imageBytes(1000).toLower();
-    const CliRun again =
-        runCli({"upload", "--port", device.path(), "--model", "32", "--timeout", "30", file("b.bkr", second)});
+    const CliRun again = runCli({"upload", "--port", device.path(), "--model", "32", "--timeout",
+                                 "30", file("b.bkr", second)});
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     device.stop();
     EXPECT_EQ(device.received(), paddedToBlocks(second, 128));
@@ -80,8 +85,8 @@ TEST_F(CliUploadTest, BuildsTheImageForTheRecognisedModelAndUploadsIt)
 
     UploadDevice device(DeviceModel::Records99);
     ASSERT_FALSE(device.path().isEmpty());
-    const CliRun run = runCli({"upload", "--port", device.portName(), "--timeout", "30", "--build", a, "--list",
-                               dir.filePath("set.pls")});
+    const CliRun run = runCli({"upload", "--port", device.portName(), "--timeout", "30", "--build",
+                               a, "--list", dir.filePath("set.pls")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.endsWith("Заливка завершена\n"));
     device.stop();
@@ -100,7 +105,8 @@ TEST_F(CliUploadTest, EndsAsTheWindowDoesWithTheSameTexts)
     const QString image = file("a.bkr", imageBytes(5000));
     const QString nothing = file("empty.bkr", {});
     const auto upload = [](const UploadDevice &device, const QString &model, const QString &path) {
-        return QStringList{"upload", "--port", device.path(), "--model", model, "--timeout", "30", path};
+        return QStringList{"upload", "--port",    device.path(), "--model",
+                           model,    "--timeout", "30",          path};
     };
     const std::vector<CliRun> runs = runTogether({
         upload(silentShort, "32", image),
@@ -121,7 +127,8 @@ TEST_F(CliUploadTest, EndsAsTheWindowDoesWithTheSameTexts)
     };
     for (size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].status, expected[i].status) << i << runs[i].err.toStdString();
-        EXPECT_TRUE((expected[i].status == 0 ? runs[i].out : runs[i].err).endsWith(expected[i].told))
+        EXPECT_TRUE(
+            (expected[i].status == 0 ? runs[i].out : runs[i].err).endsWith(expected[i].told))
             << i << runs[i].out.toStdString() << runs[i].err.toStdString();
     }
     EXPECT_EQ(percentLines(runs[0].out), QStringList());
@@ -134,17 +141,22 @@ TEST_F(CliUploadTest, RefusesWithTheReason)
     UploadDevice silent(DeviceModel::Records32, {"--silent"});
     ASSERT_FALSE(silent.path().isEmpty());
     const QString image = file("a.bkr", imageBytes(100));
-    QStringList tooMany{"upload", "--port", silent.path(), "--no-detect", "--model", "32", "--build"};
+    QStringList tooMany{"upload",  "--port", silent.path(), "--no-detect",
+                        "--model", "32",     "--build"};
     for (int i = 0; i < 33; ++i)
-        tooMany << writeRecording(dir.filePath(QStringLiteral("r%1.krd").arg(i)), {10, 20, 0, 0, QByteArray(10, 'x')});
+        tooMany << writeRecording(dir.filePath(QStringLiteral("r%1.krd").arg(i)),
+                                  {10, 20, 0, 0, QByteArray(10, 'x')});
     const struct {
         QStringList args;
         int status;
         QString told;
     } cases[] = {
-        {{"upload", "--port", silent.path(), "--timeout", "1", image}, 1,
+        {{"upload", "--port", silent.path(), "--timeout", "1", image},
+         1,
          "Устройство не готово: на порту " + silent.path() + " устройство не опознано за 1 с\n"},
-        {{"upload", "--port", silent.path(), "--no-detect", "--model", "32", dir.filePath("none.bkr")}, 1,
+        {{"upload", "--port", silent.path(), "--no-detect", "--model", "32",
+          dir.filePath("none.bkr")},
+         1,
          "Не удалось открыть файл " + dir.filePath("none.bkr")},
         {tooMany, 1, "Превышено допустимое количество голосов\n"},
         {{"upload", "--port", "ttyGone", image}, 1, "/dev/ttyGone не найден"},
@@ -152,7 +164,9 @@ TEST_F(CliUploadTest, RefusesWithTheReason)
         {{"upload", "--port", silent.path(), "--no-detect", image}, 2, "модель указывается явно"},
         {{"upload", "--port", silent.path(), image, image}, 2, "Укажите один файл образа"},
         {{"upload", "--port", silent.path(), "--list", "a.pls", image}, 2, "после --build"},
-        {{"upload", "--port", silent.path(), "--model", "42", image}, 2, "Неверное значение --model: 42"},
+        {{"upload", "--port", silent.path(), "--model", "42", image},
+         2,
+         "Неверное значение --model: 42"},
     };
     for (const auto &c : cases) {
         const CliRun run = runCli(c.args);

@@ -65,7 +65,8 @@ TEST_F(LinkWindowTest, AutomaticModeFindsA32RecordDeviceAt115200OnTheSecondTickT
 
 TEST_F(LinkWindowTest, AutomaticModeFindsA99RecordDeviceAt230400AndInstallsItsFixedProfile)
 {
-    Simulator device({"--model", "99", "--baud", "230400", "--version-line", "V1.0, B8192, S528, R32"});
+    Simulator device(
+        {"--model", "99", "--baud", "230400", "--version-line", "V1.0, B8192, S528, R32"});
     ASSERT_FALSE(device.path().isEmpty());
     choosePort(device.portName());
 
@@ -99,18 +100,54 @@ struct HandChosenCase {
 const QColor kEarlier(0, 0, 255);
 
 const HandChosenCase kHandChosen[] = {
-    {"PromptBehindOtherText", {"--model", "32", "--reply", "\\r\\nK3\\r\\nSelect mode. T (test) or L (loading) >\\r\\n"},
-     1, "Устройство\r\nподключено", kGreen, 8192, 528, 32},
-    {"VersionLineWithoutBlanks", {"--model", "99", "--version-line", "V1.0,B8192,S1056,R99"},
-     2, "Устройство подключено", kGreen, 8192, 1056, 99},
-    {"ForeignGeometryIsStoredAlone", {"--model", "99", "--version-line", "V1.0, B4096, S1056, R99"},
-     2, "Устройство подключено", kGreen, 4096, 1056, 99},
-    {"LeadingBlank", {"--model", "99", "--reply", " V1.0, B8192, S1056, R99\\r\\n"},
-     0, "Устройство не опознано", kRed, 8192, 528, 32},
-    {"LeadingLineEnd", {"--model", "99", "--reply", "\\r\\nV1.0, B8192, S1056, R99\\r\\n"},
-     0, "Устройство не опознано", kRed, 8192, 528, 32},
-    {"PageCountOnly", {"--model", "99", "--version-line", "V1.0, B4096"},
-     0, "Устройство не опознано", kRed, 4096, 528, 32},
+    {"PromptBehindOtherText",
+     {"--model", "32", "--reply", "\\r\\nK3\\r\\nSelect mode. T (test) or L (loading) >\\r\\n"},
+     1,
+     "Устройство\r\nподключено",
+     kGreen,
+     8192,
+     528,
+     32},
+    {"VersionLineWithoutBlanks",
+     {"--model", "99", "--version-line", "V1.0,B8192,S1056,R99"},
+     2,
+     "Устройство подключено",
+     kGreen,
+     8192,
+     1056,
+     99},
+    {"ForeignGeometryIsStoredAlone",
+     {"--model", "99", "--version-line", "V1.0, B4096, S1056, R99"},
+     2,
+     "Устройство подключено",
+     kGreen,
+     4096,
+     1056,
+     99},
+    {"LeadingBlank",
+     {"--model", "99", "--reply", " V1.0, B8192, S1056, R99\\r\\n"},
+     0,
+     "Устройство не опознано",
+     kRed,
+     8192,
+     528,
+     32},
+    {"LeadingLineEnd",
+     {"--model", "99", "--reply", "\\r\\nV1.0, B8192, S1056, R99\\r\\n"},
+     0,
+     "Устройство не опознано",
+     kRed,
+     8192,
+     528,
+     32},
+    {"PageCountOnly",
+     {"--model", "99", "--version-line", "V1.0, B4096"},
+     0,
+     "Устройство не опознано",
+     kRed,
+     4096,
+     528,
+     32},
     {"Silent", {"--model", "32", "--silent"}, 0, "", kEarlier, 8192, 528, 32},
 };
 
@@ -119,7 +156,8 @@ void PrintTo(const HandChosenCase &tested, std::ostream *out)
     *out << tested.name;
 }
 
-class HandChosenModelTest : public LinkWindowTest, public testing::WithParamInterface<HandChosenCase>
+class HandChosenModelTest : public LinkWindowTest,
+                            public testing::WithParamInterface<HandChosenCase>
 {
 };
 

@@ -39,14 +39,16 @@ const struct AnswerCase {
     {"prompt", "Select mode. T (test) or L (loading) >\r\n", DeviceAnswer::ModePrompt, kUntouched},
     {"prompt behind a banner", "\r\nK3 v2\r\nSelect mode. T (test) or L (loading) >",
      DeviceAnswer::ModePrompt, kUntouched},
-    {"prompt in other letters", "select mode. t (test) or l (loading) >", DeviceAnswer::Unrecognised,
-     kUntouched},
+    {"prompt in other letters", "select mode. t (test) or l (loading) >",
+     DeviceAnswer::Unrecognised, kUntouched},
     {"prompt cut short", "Select mode. T (test) or L (loading)", DeviceAnswer::Unrecognised,
      kUntouched},
     {"version line", "V1.0, B8192, S1056, R99\r\n", DeviceAnswer::VersionLine, {8192, 1056, 99}},
     {"without blanks", "V1.0,B8192,S1056,R99", DeviceAnswer::VersionLine, {8192, 1056, 99}},
-    {"white space before numbers and for blanks", "V2.13,  B 4096,\t S\r\n1056,R99 more",
-     DeviceAnswer::VersionLine, {4096, 1056, 99}},
+    {"white space before numbers and for blanks",
+     "V2.13,  B 4096,\t S\r\n1056,R99 more",
+     DeviceAnswer::VersionLine,
+     {4096, 1056, 99}},
     {"signs", "V-1.+0, B+4096, S+1056, R+99", DeviceAnswer::VersionLine, {4096, 1056, 99}},
     {"leading blank", " V1.0, B4096, S1056, R99", DeviceAnswer::Unrecognised, kUntouched},
     {"leading line end", "\r\nV1.0, B4096, S1056, R99", DeviceAnswer::Unrecognised, kUntouched},
@@ -55,24 +57,32 @@ const struct AnswerCase {
     {"page count only", "V1.0, B4096", DeviceAnswer::Unrecognised, {4096, 528, 32}},
     {"no max records", "V1.0, B4096, S1056", DeviceAnswer::Unrecognised, {4096, 1056, 32}},
     {"sign without digits", "V1.0, B4096, S-, R99", DeviceAnswer::Unrecognised, {4096, 528, 32}},
-    {"text ends at a zero byte", QByteArray("V1.0, B4096\0, S1056, R99", 24),
-     DeviceAnswer::Unrecognised, {4096, 528, 32}},
+    {"text ends at a zero byte",
+     QByteArray("V1.0, B4096\0, S1056, R99", 24),
+     DeviceAnswer::Unrecognised,
+     {4096, 528, 32}},
     // Values the program cannot work with are not taken.
     {"page size 0", "V1.0, B4096, S0, R99", DeviceAnswer::Unrecognised, {4096, 528, 32}},
     {"negative page size", "V1.0, B4096, S-1056, R99", DeviceAnswer::Unrecognised, {4096, 528, 32}},
-    {"page larger than a packet", "V1.0, B4096, S1997, R99", DeviceAnswer::Unrecognised,
+    {"page larger than a packet",
+     "V1.0, B4096, S1997, R99",
+     DeviceAnswer::Unrecognised,
      {4096, 528, 32}},
-    {"largest page and directory", "V1.0, B4096, S1996, R131", DeviceAnswer::VersionLine,
+    {"largest page and directory",
+     "V1.0, B4096, S1996, R131",
+     DeviceAnswer::VersionLine,
      {4096, 1996, 131}},
-    {"more records than the directory holds", "V1.0, B4096, S1056, R132",
-     DeviceAnswer::Unrecognised, {4096, 1056, 32}},
+    {"more records than the directory holds",
+     "V1.0, B4096, S1056, R132",
+     DeviceAnswer::Unrecognised,
+     {4096, 1056, 32}},
     {"no records", "V1.0, B4096, S1056, R0", DeviceAnswer::Unrecognised, {4096, 1056, 32}},
     {"no page beyond the reserved ones", "V1.0, B5, S1056, R99", DeviceAnswer::Unrecognised,
      kUntouched},
     {"page count beyond 32 bits", "V1.0, B99999999999, S1056, R99", DeviceAnswer::Unrecognised,
      kUntouched},
-    {"page count whose volume could overflow", "V1.0, B1075899, S1056, R99", DeviceAnswer::Unrecognised,
-     kUntouched},
+    {"page count whose volume could overflow", "V1.0, B1075899, S1056, R99",
+     DeviceAnswer::Unrecognised, kUntouched},
 };
 
 void PrintTo(const AnswerCase &tested, std::ostream *out)
@@ -97,8 +107,9 @@ TEST_P(AnswerTest, ManualModeStoresWhatTheVersionLineGaveAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest, testing::ValuesIn(kAnswers),
                          [](const testing::TestParamInfo<AnswerCase> &tested) {
                              std::string name = tested.param.name;
-                             std::replace_if(name.begin(), name.end(),
-                                             [](char c) { return !std::isalnum(uchar(c)); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(uchar(c)); }, '_');
                              return name;
                          });
 

@@ -16,7 +16,7 @@
 class FakeLine final : public SerialLine
 {
 public:
-    QByteArray replies;            // what the device has sent and nobody read yet
+    QByteArray replies;             // what the device has sent and nobody read yet
     std::vector<QByteArray> writes; // one entry per write call
     int receivePurges = 0;
 

@@ -64,7 +64,8 @@ private:
 class HeldEnd
 {
 public:
-    explicit HeldEnd(const QString &path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY))
+    explicit HeldEnd(const QString &path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY))
     {
         termios tio;
         if (fd_ >= 0 && tcgetattr(fd_, &tio) == 0) {
@@ -98,7 +99,8 @@ private:
 
 TEST(LrzszPeer, RxStoresTheShortBlockUploadPaddedWithFF)
 {
-    if (QStandardPaths::findExecutable("rx").isEmpty() || QStandardPaths::findExecutable("socat").isEmpty())
+    if (QStandardPaths::findExecutable("rx").isEmpty()
+        || QStandardPaths::findExecutable("socat").isEmpty())
         GTEST_SKIP() << "rx (lrzsz) and socat come with scripts/deps";
     QTemporaryDir dir;
     for (const qsizetype size : {300, 4096}) {
@@ -106,7 +108,8 @@ TEST(LrzszPeer, RxStoresTheShortBlockUploadPaddedWithFF)
         SocatPair pair;
         ASSERT_TRUE(pair.ready());
         HeldEnd ours(pair.end(0));
-        const QString image = writeFile(dir.filePath(QStringLiteral("image%1.bkr").arg(size)), imageBytes(size));
+        const QString image =
+            writeFile(dir.filePath(QStringLiteral("image%1.bkr").arg(size)), imageBytes(size));
         const QString stored = QStringLiteral("stored%1.bin").arg(size);
 
         // rx writes only into its working folder.
@@ -115,10 +118,12 @@ TEST(LrzszPeer, RxStoresTheShortBlockUploadPaddedWithFF)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RX_KEEP_INPUT));
         rx.setProcessEnvironment(environment);
-        rx.start(QStringLiteral("/bin/sh"), {"-c", "exec rx -X -b \"$1\" <\"$2\" >\"$2\"", "sh", stored, pair.end(1)});
+        rx.start(QStringLiteral("/bin/sh"),
+                 {"-c", "exec rx -X -b \"$1\" <\"$2\" >\"$2\"", "sh", stored, pair.end(1)});
         ASSERT_EQ(ours.receive(10s), kNak) << "rx's own NAK as it starts";
 
-        const CliRun upload = runCli({"upload", "--no-detect", "--model", "32", "--port", pair.end(0), image});
+        const CliRun upload =
+            runCli({"upload", "--no-detect", "--model", "32", "--port", pair.end(0), image});
         ASSERT_EQ(upload.status, 0) << upload.err.toStdString();
         EXPECT_TRUE(upload.out.endsWith("Заливка завершена\n"));
 

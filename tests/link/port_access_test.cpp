@@ -16,12 +16,15 @@ TEST(PortAccessAdvice, NamesTheWayInThatTheRightsLeave)
         const char *told;
     } cases[] = {
         {{"alice", "root", "dialout", true, false, false},
-         "добавьте пользователя в группу dialout (sudo usermod -aG dialout alice) и войдите в систему заново"},
+         "добавьте пользователя в группу dialout (sudo usermod -aG dialout alice) и войдите в "
+         "систему заново"},
         {{"alice", "root", "uucp", true, true, false},
-         "пользователь alice уже в группе uucp, но это действует только после нового входа в систему: "
+         "пользователь alice уже в группе uucp, но это действует только после нового входа в "
+         "систему: "
          "выйдите из системы и войдите заново"},
         {{"alice", "root", "dialout", true, true, true},
-         "права на порт (владелец root, группа dialout) не позволяют пользователю alice его открыть"},
+         "права на порт (владелец root, группа dialout) не позволяют пользователю alice его "
+         "открыть"},
         {{"alice", "root", "tty", false, false, false},
          "права на порт (владелец root, группа tty) не позволяют пользователю alice его открыть"},
         {{"alice", "", "", false, false, false}, "у пользователя alice нет прав на его открытие"},
@@ -47,13 +50,15 @@ TEST(PortAccessRefused, TheCommandLineSaysHowToGetIn)
         const char *told;
     } cases[] = {
         {0660, "добавьте пользователя в группу dialout (sudo usermod -aG dialout nobody)"},
-        {0600, "права на порт (владелец root, группа dialout) не позволяют пользователю nobody его открыть"},
+        {0600, "права на порт (владелец root, группа dialout) не позволяют пользователю nobody его "
+               "открыть"},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(chmod(path.constData(), c.mode), 0);
         const CliRun run = runCliAs(QStringLiteral("nobody"), {"detect", "--port", port.path()});
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Нет доступа к порту %1: %2").arg(port.path(), QString::fromUtf8(c.told))))
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Нет доступа к порту %1: %2")
+                                         .arg(port.path(), QString::fromUtf8(c.told))))
             << run.err.toStdString();
     }
 }

@@ -28,12 +28,14 @@ public:
 
     // A terminal the kernel knows; hardware: whether a device stands behind
     // it; uartType: what a serial-core port reports; node: whether /dev has it.
-    void addTerminal(const QString &name, bool hardware, std::optional<int> uartType, bool node = true)
+    void addTerminal(const QString &name, bool hardware, std::optional<int> uartType,
+                     bool node = true)
     {
         const QString dir = sys() + u'/' + name;
         QDir().mkpath(dir);
         if (hardware)
-            QFile::link(root_.filePath(QStringLiteral("sys/devices/port")), dir + QStringLiteral("/device"));
+            QFile::link(root_.filePath(QStringLiteral("sys/devices/port")),
+                        dir + QStringLiteral("/device"));
         if (uartType)
             write(dir + QStringLiteral("/type"), QByteArray::number(*uartType) + '\n');
         if (node)
@@ -66,7 +68,7 @@ TEST(PortEnumeration, DevicesWithAUartThenLinksToPseudoTerminalsInNaturalOrder)
     machine.addTerminal(QStringLiteral("ttyS2"), true, 4);
     machine.addTerminal(QStringLiteral("ttyUSB0"), true, std::nullopt);
     machine.addTerminal(QStringLiteral("ttyS1"), true, 4);
-    machine.addTerminal(QStringLiteral("tty1"), false, std::nullopt);       // a console
+    machine.addTerminal(QStringLiteral("tty1"), false, std::nullopt);          // a console
     machine.addTerminal(QStringLiteral("ttyACM0"), true, std::nullopt, false); // no node
     PtyPeer first;
     PtyPeer second;

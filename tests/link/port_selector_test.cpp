@@ -16,7 +16,8 @@ TEST(PortSelector, ClosesUpOnceThePickedPortIsCurrent)
     int dropDowns = 0;
     QStringList closedOn;
     QObject::connect(&selector, &PortSelector::dropDown, [&] { ++dropDowns; });
-    QObject::connect(&selector, &PortSelector::closeUp, [&] { closedOn << selector.currentText(); });
+    QObject::connect(&selector, &PortSelector::closeUp,
+                     [&] { closedOn << selector.currentText(); });
     window.show();
 
     selector.showPopup();

@@ -47,7 +47,8 @@ QByteArray PtyPeer::receive(qsizetype count, std::chrono::milliseconds wait)
         if (::poll(&readable, 1, int(std::max<int64_t>(left.count(), 0))) <= 0)
             break;
         char buffer[4096];
-        const ssize_t n = ::read(master_, buffer, size_t(std::min<qsizetype>(count - bytes.size(), 4096)));
+        const ssize_t n =
+            ::read(master_, buffer, size_t(std::min<qsizetype>(count - bytes.size(), 4096)));
         if (n <= 0)
             break;
         bytes.append(buffer, n);

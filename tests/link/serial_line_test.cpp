@@ -39,10 +39,7 @@ QByteArray pattern(qsizetype size, int step)
 class SerialLineTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(line->open(peer.path()).opened());
-    }
+    void SetUp() override { ASSERT_TRUE(line->open(peer.path()).opened()); }
 
     QByteArray readAll(SerialLine &from, qsizetype count)
     {
@@ -168,9 +165,7 @@ TEST_F(SerialLineTest, AReadEndsWhenItsBytesHaveComeOrItsTimeHasPassed)
         QByteArray sent;
         std::chrono::milliseconds atLeast;
     } cases[] = {
-        {1, {}, 15ms},
-        {79, {}, 405ms},
-        {79, "abc", 405ms}, // a short answer takes the whole time
+        {1, {}, 15ms}, {79, {}, 405ms}, {79, "abc", 405ms}, // a short answer takes the whole time
     };
     for (const auto &c : cases) {
         peer.send(c.sent);
@@ -236,7 +231,9 @@ TEST_F(SerialLineTest, AReaderAndAWriterOnTwoThreadsDoNotDisturbEachOther)
     auto writer = std::async(std::launch::async, [&] {
         bool all = true;
         for (qsizetype at = 0; at < fromLine.size(); at += 1060)
-            all = line->write(QByteArrayView(fromLine).sliced(at, std::min<qsizetype>(1060, fromLine.size() - at))) && all;
+            all = line->write(QByteArrayView(fromLine).sliced(
+                      at, std::min<qsizetype>(1060, fromLine.size() - at)))
+                  && all;
         return all;
     });
 

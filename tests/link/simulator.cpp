@@ -9,10 +9,9 @@ QString simulatorProgram()
 
 Simulator::Simulator(const QStringList &args)
 {
-    process_.start(simulatorProgram(),
-                   QStringList(args) << QStringLiteral("--exit-after-seconds") << QStringLiteral("60"));
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
+    process_.start(simulatorProgram(), QStringList(args) << QStringLiteral("--exit-after-seconds")
+                                                         << QStringLiteral("60"));
+    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {}
     path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
 }
 

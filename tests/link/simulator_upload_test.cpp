@@ -53,9 +53,10 @@ protected:
     static QByteArray packet(ProtocolVariant protocol, uint32_t number, const QByteArray &block)
     {
         QByteArray bytes(packetSizeOf(int(block.size())), '\0');
-        buildPacket(protocol, number,
-                    std::span(reinterpret_cast<const uint8_t *>(block.constData()), size_t(block.size())),
-                    std::span(reinterpret_cast<uint8_t *>(bytes.data()), size_t(bytes.size())));
+        buildPacket(
+            protocol, number,
+            std::span(reinterpret_cast<const uint8_t *>(block.constData()), size_t(block.size())),
+            std::span(reinterpret_cast<uint8_t *>(bytes.data()), size_t(bytes.size())));
         return bytes;
     }
 
@@ -79,7 +80,7 @@ TEST_F(SimulatorUploadTest, TheShortBlockDeviceAsksEverySecondAndChecksEveryPack
     EXPECT_EQ(exchange(packet(ProtocolVariant::ShortBlock, 1, first)), kAck); // a repeat, kept once
     EXPECT_EQ(exchange(damaged), kNak);
     EXPECT_EQ(exchange(packet(ProtocolVariant::ShortBlock, 3, second)), kNak); // out of turn
-    EXPECT_EQ(exchange("A"), kNak);                                          // no packet starts so
+    EXPECT_EQ(exchange("A"), kNak); // no packet starts so
     EXPECT_EQ(exchange(packet(ProtocolVariant::ShortBlock, 2, second)), kAck);
     EXPECT_EQ(exchange(QByteArray(1, 0x04)), kAck); // a lone 04 ends it, as XMODEM senders send it
     device.stop();
@@ -95,7 +96,8 @@ TEST_F(SimulatorUploadTest, TheShortBlockDeviceAsksEverySecondAndChecksEveryPack
     EXPECT_EQ(report["bytes"].toInt(), 256);
 }
 
-TEST_F(SimulatorUploadTest, ThePageBlockDeviceTakesPacketZeroUnaskedAndWantsTheWholePacketToSumToZero)
+TEST_F(SimulatorUploadTest,
+       ThePageBlockDeviceTakesPacketZeroUnaskedAndWantsTheWholePacketToSumToZero)
 {
     UploadDevice device(DeviceModel::Records99);
     connect(device);

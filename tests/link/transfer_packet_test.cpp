@@ -7,7 +7,8 @@
 
 namespace {
 
-std::vector<uint8_t> packetOf(ProtocolVariant protocol, uint32_t sequence, std::vector<uint8_t> block)
+std::vector<uint8_t> packetOf(ProtocolVariant protocol, uint32_t sequence,
+                              std::vector<uint8_t> block)
 {
     std::vector<uint8_t> packet(packetSizeOf(static_cast<int>(block.size())));
     buildPacket(protocol, sequence, block, packet);
@@ -28,7 +29,8 @@ TEST(TransferPacket, ShortBlockCarriesNumberComplementAndDataSum)
     const auto ones = packetOf(ProtocolVariant::ShortBlock, 1, std::vector<uint8_t>(128, 0xFF));
     EXPECT_EQ(ones[131], 0x80);
 
-    const auto wrapped = packetOf(ProtocolVariant::ShortBlock, 256, std::vector<uint8_t>(128, 0x01));
+    const auto wrapped =
+        packetOf(ProtocolVariant::ShortBlock, 256, std::vector<uint8_t>(128, 0x01));
     EXPECT_EQ(wrapped[1], 0x00);
     EXPECT_EQ(wrapped[2], 0xFF);
     EXPECT_EQ(wrapped[131], 0x80);

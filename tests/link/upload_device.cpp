@@ -13,8 +13,8 @@ QByteArray contentsOf(const QString &path)
 
 QStringList simulatorArgs(const QTemporaryDir &dir, DeviceModel model, const QStringList &args)
 {
-    return QStringList{"--model", model == DeviceModel::Records32 ? "32" : "99",
-                       "--out",   dir.filePath("received.bin"),
+    return QStringList{"--model",  model == DeviceModel::Records32 ? "32" : "99",
+                       "--out",    dir.filePath("received.bin"),
                        "--report", dir.filePath("report.json")}
            + args;
 }
@@ -23,8 +23,7 @@ QStringList simulatorArgs(const QTemporaryDir &dir, DeviceModel model, const QSt
 
 UploadDevice::UploadDevice(DeviceModel model, const QStringList &args)
     : simulator_(simulatorArgs(dir_, model, args))
-{
-}
+{}
 
 QByteArray UploadDevice::received() const
 {

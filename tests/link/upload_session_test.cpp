@@ -46,12 +46,11 @@ protected:
     QObject receiver;
     std::vector<QString> shown; // what reached the test's thread, in order
     bool onReceiverThread = true;
-    PostedUploadEvents events{
-        receiver,
-        {[this](UploadProgress p) { note(QString::number(p.percent())); },
-         [this] { note(QStringLiteral("completed")); },
-         [this] { note(QStringLiteral("cancelled")); },
-         [this](const QString &problem) { note(problem); }}};
+    PostedUploadEvents events{receiver,
+                              {[this](UploadProgress p) { note(QString::number(p.percent())); },
+                               [this] { note(QStringLiteral("completed")); },
+                               [this] { note(QStringLiteral("cancelled")); },
+                               [this](const QString &problem) { note(problem); }}};
     std::unique_ptr<UploadSession> session;
 
 private:

@@ -25,9 +25,10 @@ QByteArray pattern(qsizetype size)
 QByteArray packet(ProtocolVariant protocol, uint32_t sequence, const QByteArray &block)
 {
     QByteArray bytes(packetSizeOf(int(block.size())), '\0');
-    buildPacket(protocol, sequence,
-                std::span(reinterpret_cast<const uint8_t *>(block.constData()), size_t(block.size())),
-                std::span(reinterpret_cast<uint8_t *>(bytes.data()), size_t(bytes.size())));
+    buildPacket(
+        protocol, sequence,
+        std::span(reinterpret_cast<const uint8_t *>(block.constData()), size_t(block.size())),
+        std::span(reinterpret_cast<uint8_t *>(bytes.data()), size_t(bytes.size())));
     return bytes;
 }
 
@@ -186,7 +187,9 @@ TEST_F(UploadTransferTest, ShortBlockNumbersWrapAfter255)
     reply(QByteArray(1, kNak));
     reply(QByteArray(257, kAck));
     ASSERT_EQ(line.writes.size(), 1u + 257u + 1u);
-    const auto header = [&](int packetNumber) { return line.writes[size_t(packetNumber)].first(3); };
+    const auto header = [&](int packetNumber) {
+        return line.writes[size_t(packetNumber)].first(3);
+    };
     EXPECT_EQ(header(255), QByteArray("\x01\xFF\x00", 3));
     EXPECT_EQ(header(256), QByteArray("\x01\x00\xFF", 3));
     EXPECT_EQ(header(257), QByteArray("\x01\x01\xFE", 3));
@@ -305,7 +308,8 @@ TEST_F(UploadTransferTest, AFileThatCannotBeReadEndsTheUploadWithoutTheEndOfTran
     startWith(std::make_unique<FailingFile>(pattern(1000), 200), shortBlocks());
     reply(QByteArray("\x15\x06", 2));
     ASSERT_EQ(events.failures.size(), 1);
-    EXPECT_EQ(events.failures[0], QStringLiteral("Не удалось прочитать файл : Ошибка ввода-вывода"));
+    EXPECT_EQ(events.failures[0],
+              QStringLiteral("Не удалось прочитать файл : Ошибка ввода-вывода"));
     EXPECT_EQ(events.ends(), 1);
     EXPECT_EQ(line.writes.size(), 2u); // the mode command and packet 1
     EXPECT_FALSE(file->isOpen());
@@ -323,7 +327,8 @@ TEST(UploadTransferBlockSize, OnlySizesThePacketBufferHoldsAreSent)
     }
     for (const int32_t size : {1, 128, 1996})
         EXPECT_EQ(blockSizeProblem(size), "") << size;
-    EXPECT_EQ(blockSizeProblem(0), "Размер блока 0 байт не подходит для заливки: допустимо от 1 до 1996");
+    EXPECT_EQ(blockSizeProblem(0),
+              "Размер блока 0 байт не подходит для заливки: допустимо от 1 до 1996");
 }
 
 TEST(UploadProgressPercent, DropsTheFractionAndHoldsForFilesBeyond32Bits)
@@ -340,5 +345,6 @@ TEST(UploadProgressPercent, DropsTheFractionAndHoldsForFilesBeyond32Bits)
         {0, 0, 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ((UploadProgress{c.sent, c.length}.percent()), c.percent) << c.sent << "/" << c.length;
+        EXPECT_EQ((UploadProgress{c.sent, c.length}.percent()), c.percent)
+            << c.sent << "/" << c.length;
 }

@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Models, UploadWindowModelTest,
                          testing::Values(ModelCase{DeviceModel::Records32, 257 * 128 + 44},
                                          ModelCase{DeviceModel::Records99, 5 * 1056 + 100}),
                          [](const testing::TestParamInfo<ModelCase> &model) {
-                             return model.param.model == DeviceModel::Records32 ? "Records32" : "Records99";
+                             return model.param.model == DeviceModel::Records32 ? "Records32"
+                                                                                : "Records99";
                          });
 
 // A device that never answers the upload: the start step on the second
@@ -184,7 +185,8 @@ TEST_F(UploadWindowTest, ASilentDeviceEndsInTheWatchdogFailure)
         QString failure;
         QStringList countdown; // ST_wait after each tick while it shows
     } cases[] = {
-        {DeviceModel::Records32, "Устройство выключено или выбран другой порт",
+        {DeviceModel::Records32,
+         "Устройство выключено или выбран другой порт",
          {"6", "5", "4", "3", "2", "1"}},
         {DeviceModel::Records99, "Сбой передачи", {"6", "5"}},
     };
@@ -224,7 +226,8 @@ TEST_F(UploadWindowTest, ALostAckEndsInTheTransferFailureFiveTicksLater)
         window->Timer1Timer();
     EXPECT_TRUE(prompts.messages.size() == 1u); // the confirmation alone
     window->Timer1Timer();
-    EXPECT_EQ(prompts.messages.back(), (Prompts::Message{"Сбой передачи", "Ошибка", Icon::Warning}));
+    EXPECT_EQ(prompts.messages.back(),
+              (Prompts::Message{"Сбой передачи", "Ошибка", Icon::Warning}));
     expectIdleAfterTheUpload();
     // The percentage the worker showed last stays until the next poll.
     EXPECT_EQ(window->Connection->text(), "Залито 40 %");
@@ -274,8 +277,8 @@ TEST_F(UploadWindowTest, RecordingBuildsTheTablesImageAndUploadsIt)
     UploadDevice device(DeviceModel::Records99);
     connectTo(device, DeviceModel::Records99);
     for (const char *name : {"one.krd", "two.krd"})
-        ASSERT_EQ(window->AddRecordingFile(writeRecording(files.filePath(name),
-                                                          {3000, 6000, 272, 0, imageBytes(3000)})),
+        ASSERT_EQ(window->AddRecordingFile(
+                      writeRecording(files.filePath(name), {3000, 6000, 272, 0, imageBytes(3000)})),
                   1);
     window->RefreshTable();
 
@@ -293,7 +296,9 @@ TEST_F(UploadWindowTest, RecordingBuildsTheTablesImageAndUploadsIt)
 TEST_F(UploadWindowTest, NothingStartsWithoutADeviceAConfirmationOrAReadableFile)
 {
     dropDownPortList();
-    ASSERT_EQ(window->AddRecordingFile(writeRecording(files.filePath("one.krd"), {1000, 2000, 90, 0, imageBytes(1000)})), 1);
+    ASSERT_EQ(window->AddRecordingFile(
+                  writeRecording(files.filePath("one.krd"), {1000, 2000, 90, 0, imageBytes(1000)})),
+              1);
     window->RefreshTable();
     window->B_recClick();
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Устройство не готово"});
@@ -382,7 +387,8 @@ TEST_F(UploadWindowTest, ADeviceUnpluggedMidUploadEndsInTheWatchdogFailure)
 
     for (int tick = 0; tick < 5; ++tick)
         window->Timer1Timer();
-    EXPECT_EQ(prompts.messages.back(), (Prompts::Message{"Сбой передачи", "Ошибка", Icon::Warning}));
+    EXPECT_EQ(prompts.messages.back(),
+              (Prompts::Message{"Сбой передачи", "Ошибка", Icon::Warning}));
     expectIdleAfterTheUpload();
     window->Timer2Timer();
     EXPECT_EQ(window->deviceState(), 0);

@@ -36,7 +36,8 @@ class Tour
 {
 public:
     Tour(const QString &shotsDir, const QString &demoDir)
-        : shotsDir_(shotsDir), demoList_(QDir(demoDir).filePath(QLatin1String(kDemoListName))),
+        : shotsDir_(shotsDir),
+          demoList_(QDir(demoDir).filePath(QLatin1String(kDemoListName))),
           window_(&prompts_)
     {
         window_.show();
@@ -53,9 +54,15 @@ public:
     // Taken by another process, so the window may be busy meanwhile.
     bool shootArea(const QString &name, const QRect &area) const
     {
-        const QString crop = QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
+        const QString crop = QStringLiteral("%1x%2+%3+%4")
+                                 .arg(area.width())
+                                 .arg(area.height())
+                                 .arg(area.x())
+                                 .arg(area.y());
         const QString path = QDir(shotsDir_).filePath(name + QStringLiteral(".png"));
-        const bool taken = QProcess::execute(QStringLiteral("import"), {"-window", "root", "-crop", crop, "+repage", path}) == 0
+        const bool taken = QProcess::execute(QStringLiteral("import"),
+                                             {"-window", "root", "-crop", crop, "+repage", path})
+                               == 0
                            && QImage(path).size() == area.size();
         std::printf("%s %s\n", taken ? "wrote" : "could not write", qPrintable(path));
         return taken;
@@ -105,7 +112,8 @@ public:
             taken = shootArea(name, shotArea);
             const QByteArray bytes = recordingHeader(1000, 2000, 91, 0) + QByteArray(1000, '\0');
             if (fd >= 0) {
-                taken = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && taken;
+                taken =
+                    ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && taken;
                 ::close(fd);
             }
         });
@@ -117,7 +125,8 @@ public:
     }
 
     // Drops the port list down, picks name and waits for the device's answer.
-    bool shootPortChoice(const QString &listShot, const QString &name, const QString &recognisedShot)
+    bool shootPortChoice(const QString &listShot, const QString &name,
+                         const QString &recognisedShot)
     {
         window_.ComSelect->showPopup();
         const int index = window_.ComSelect->findText(name);

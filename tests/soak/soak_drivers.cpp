@@ -72,14 +72,15 @@ RunResult uploadThroughSession(const SoakRun &run, const QString &devicePath,
         return notStarted(QStringLiteral("the port did not open"));
     std::vector<Outcome> ends;
     QObject receiver;
-    PostedUploadEvents events(receiver, {[](UploadProgress) {},
-                                         [&] { ends.push_back(Outcome::Completed); },
-                                         [&] { ends.push_back(Outcome::Cancelled); },
-                                         [&](const QString &) { ends.push_back(Outcome::FileFailure); }});
+    PostedUploadEvents events(receiver,
+                              {[](UploadProgress) {}, [&] { ends.push_back(Outcome::Completed); },
+                               [&] { ends.push_back(Outcome::Cancelled); },
+                               [&](const QString &) { ends.push_back(Outcome::FileFailure); }});
     {
         UploadSession session(*line, fixedProfile(run.model), openUploadFile(imagePath), events);
         const QDeadlineTimer deadline(timing.deadline);
-        for (int ticksAfterTheEnd = 0; ticksAfterTheEnd < kTicksAfterTheEnd && !deadline.hasExpired();) {
+        for (int ticksAfterTheEnd = 0;
+             ticksAfterTheEnd < kTicksAfterTheEnd && !deadline.hasExpired();) {
             if (session.tick() == WatchdogStep::Failed)
                 ends.push_back(outcomeOfText(session.failureText()));
             QTest::qWait(int(timing.tick.count()));
@@ -110,7 +111,8 @@ RunResult uploadThroughWindow(const SoakRun &run, const QString &devicePath,
     window->Timer1->stop(); // ticked by the soak instead
     const size_t confirmations = prompts.messages.size();
     const QDeadlineTimer deadline(timing.deadline);
-    for (int ticksAfterTheEnd = 0; ticksAfterTheEnd < kTicksAfterTheEnd && !deadline.hasExpired();) {
+    for (int ticksAfterTheEnd = 0;
+         ticksAfterTheEnd < kTicksAfterTheEnd && !deadline.hasExpired();) {
         window->Timer1Timer();
         QTest::qWait(int(timing.tick.count()));
         if (prompts.messages.size() > confirmations)
@@ -122,10 +124,11 @@ RunResult uploadThroughWindow(const SoakRun &run, const QString &devicePath,
     for (size_t i = confirmations; i < prompts.messages.size(); ++i)
         ends.push_back(outcomeOfText(prompts.messages[i].text));
     noteEnds(result, ends);
-    result.idleAfter = !window->StaticT1->isVisibleTo(window.get()) && !window->StaticT2->isVisibleTo(window.get())
-                       && !window->ST_wait->isVisibleTo(window.get()) && window->LoadBinBtn->isEnabled()
-                       && window->ComSelect->isEnabled() && window->progressb1->value() == 0
-                       && window->Timer2->isActive() && !window->Timer1->isActive();
+    result.idleAfter =
+        !window->StaticT1->isVisibleTo(window.get()) && !window->StaticT2->isVisibleTo(window.get())
+        && !window->ST_wait->isVisibleTo(window.get()) && window->LoadBinBtn->isEnabled()
+        && window->ComSelect->isEnabled() && window->progressb1->value() == 0
+        && window->Timer2->isActive() && !window->Timer1->isActive();
     window.reset();
     result.threadLeft = runningWorkers() > 0;
     return result;

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr Fault kFaults[] = {Fault::None,        Fault::NakEvery,    Fault::LostAck,
-                             Fault::CancelAt,    Fault::SilentAfter, Fault::SlowReplies,
+constexpr Fault kFaults[] = {Fault::None,          Fault::NakEvery,    Fault::LostAck,
+                             Fault::CancelAt,      Fault::SilentAfter, Fault::SlowReplies,
                              Fault::TooSlowReplies};
 // Chances out of 100, in the order of kFaults.
 constexpr int kFaultWeights[] = {16, 16, 15, 15, 16, 14, 8};
@@ -17,12 +17,18 @@ constexpr qsizetype kLargestImage = 300 * 1024;
 QString outcomeName(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::Completed: return QStringLiteral("completed");
-    case Outcome::Cancelled: return QStringLiteral("cancelled by the device");
-    case Outcome::DeviceOff: return QStringLiteral("watchdog, device off");
-    case Outcome::TransferFailure: return QStringLiteral("watchdog, transfer failure");
-    case Outcome::FileFailure: return QStringLiteral("file not read");
-    case Outcome::Hung: return QStringLiteral("hung");
+    case Outcome::Completed:
+        return QStringLiteral("completed");
+    case Outcome::Cancelled:
+        return QStringLiteral("cancelled by the device");
+    case Outcome::DeviceOff:
+        return QStringLiteral("watchdog, device off");
+    case Outcome::TransferFailure:
+        return QStringLiteral("watchdog, transfer failure");
+    case Outcome::FileFailure:
+        return QStringLiteral("file not read");
+    case Outcome::Hung:
+        return QStringLiteral("hung");
     }
     return {};
 }
@@ -30,13 +36,20 @@ QString outcomeName(Outcome outcome)
 QString faultName(Fault fault)
 {
     switch (fault) {
-    case Fault::None: return QStringLiteral("none");
-    case Fault::NakEvery: return QStringLiteral("nak-every");
-    case Fault::LostAck: return QStringLiteral("lost-ack");
-    case Fault::CancelAt: return QStringLiteral("can-at");
-    case Fault::SilentAfter: return QStringLiteral("silent-after");
-    case Fault::SlowReplies: return QStringLiteral("slow-replies");
-    case Fault::TooSlowReplies: return QStringLiteral("too-slow-replies");
+    case Fault::None:
+        return QStringLiteral("none");
+    case Fault::NakEvery:
+        return QStringLiteral("nak-every");
+    case Fault::LostAck:
+        return QStringLiteral("lost-ack");
+    case Fault::CancelAt:
+        return QStringLiteral("can-at");
+    case Fault::SilentAfter:
+        return QStringLiteral("silent-after");
+    case Fault::SlowReplies:
+        return QStringLiteral("slow-replies");
+    case Fault::TooSlowReplies:
+        return QStringLiteral("too-slow-replies");
     }
     return {};
 }
@@ -52,13 +65,24 @@ QStringList SoakRun::simulatorArgs() const
     QStringList args;
     const QString k = QString::number(at);
     switch (fault) {
-    case Fault::None: break;
-    case Fault::NakEvery: args << "--nak-every" << k; break;
-    case Fault::LostAck: args << "--drop-ack" << k; break;
-    case Fault::CancelAt: args << "--can-at" << k; break;
-    case Fault::SilentAfter: args << "--silent-after" << k; break;
+    case Fault::None:
+        break;
+    case Fault::NakEvery:
+        args << "--nak-every" << k;
+        break;
+    case Fault::LostAck:
+        args << "--drop-ack" << k;
+        break;
+    case Fault::CancelAt:
+        args << "--can-at" << k;
+        break;
+    case Fault::SilentAfter:
+        args << "--silent-after" << k;
+        break;
     case Fault::SlowReplies:
-    case Fault::TooSlowReplies: args << "--ack-delay-ms" << QString::number(replyDelayMs); break;
+    case Fault::TooSlowReplies:
+        args << "--ack-delay-ms" << QString::number(replyDelayMs);
+        break;
     }
     if (strayBytes)
         args << "--stray-bytes";
@@ -75,12 +99,17 @@ Outcome SoakRun::expected() const
     const bool stuck = [&] {
         switch (fault) {
         case Fault::None:
-        case Fault::SlowReplies: return false;
-        case Fault::NakEvery: return at == 1 && total > 0;
+        case Fault::SlowReplies:
+            return false;
+        case Fault::NakEvery:
+            return at == 1 && total > 0;
         case Fault::LostAck:
-        case Fault::CancelAt: return at <= total;
-        case Fault::SilentAfter: return at < total || (at == 0 && model == DeviceModel::Records32);
-        case Fault::TooSlowReplies: return total > 0;
+        case Fault::CancelAt:
+            return at <= total;
+        case Fault::SilentAfter:
+            return at < total || (at == 0 && model == DeviceModel::Records32);
+        case Fault::TooSlowReplies:
+            return total > 0;
         }
         return false;
     }();
@@ -89,7 +118,8 @@ Outcome SoakRun::expected() const
     if (fault == Fault::CancelAt)
         return Outcome::Cancelled;
     // Only silence from the start keeps the short-block device's request away.
-    const bool anyPacketOut = !(fault == Fault::SilentAfter && at == 0 && model == DeviceModel::Records32);
+    const bool anyPacketOut =
+        !(fault == Fault::SilentAfter && at == 0 && model == DeviceModel::Records32);
     return anyPacketOut ? Outcome::TransferFailure : Outcome::DeviceOff;
 }
 
@@ -103,9 +133,10 @@ QString SoakRun::describe() const
 }
 
 SoakPlan::SoakPlan(uint64_t seed, std::chrono::milliseconds tick, int windowEvery)
-    : random_(seed), tickMs_(int(tick.count())), windowEvery_(windowEvery)
-{
-}
+    : random_(seed),
+      tickMs_(int(tick.count())),
+      windowEvery_(windowEvery)
+{}
 
 SoakRun SoakPlan::draw(int index)
 {
@@ -116,15 +147,26 @@ SoakRun SoakPlan::draw(int index)
     run.imageSize = drawSize(run.model, run.fault);
     const int total = run.packets();
     switch (run.fault) {
-    case Fault::None: break;
-    case Fault::NakEvery: run.at = uniform(1, 4); break;
+    case Fault::None:
+        break;
+    case Fault::NakEvery:
+        run.at = uniform(1, 4);
+        break;
     case Fault::LostAck:
-    case Fault::CancelAt: run.at = uniform(1, total + 1); break;
-    case Fault::SilentAfter: run.at = uniform(0, total); break;
+    case Fault::CancelAt:
+        run.at = uniform(1, total + 1);
+        break;
+    case Fault::SilentAfter:
+        run.at = uniform(0, total);
+        break;
     // Answers arrive two ticks late at most, two clear ticks short of the
     // watchdog's earliest failure; or a good seven ticks late.
-    case Fault::SlowReplies: run.replyDelayMs = uniform(tickMs_, 2 * tickMs_); break;
-    case Fault::TooSlowReplies: run.replyDelayMs = 7 * tickMs_; break;
+    case Fault::SlowReplies:
+        run.replyDelayMs = uniform(tickMs_, 2 * tickMs_);
+        break;
+    case Fault::TooSlowReplies:
+        run.replyDelayMs = 7 * tickMs_;
+        break;
     }
     run.strayBytes = uniform(0, 3) == 0;
     run.throughWindow = windowEvery_ > 0 && index % windowEvery_ == 0;
@@ -139,11 +181,14 @@ qsizetype SoakPlan::drawSize(DeviceModel model, Fault fault)
     if (fault == Fault::SlowReplies || fault == Fault::TooSlowReplies)
         return uniform(0, kMostSlowPackets * blockSize);
     switch (uniform(0, 9)) {
-    case 0: return 0;
+    case 0:
+        return 0;
     case 1:
     case 2:
-    case 3: return uniform(1, 8 * blockSize);
-    default: return uniform(1, int(kLargestImage));
+    case 3:
+        return uniform(1, 8 * blockSize);
+    default:
+        return uniform(1, int(kLargestImage));
     }
 }
 

@@ -36,8 +36,8 @@ struct SoakRun {
     DeviceModel model = DeviceModel::Records32;
     qsizetype imageSize = 0;
     Fault fault = Fault::None;
-    int at = 0;             // the K of the fault
-    int replyDelayMs = 0;   // for the slow faults
+    int at = 0;              // the K of the fault
+    int replyDelayMs = 0;    // for the slow faults
     bool strayBytes = false; // bytes of no meaning before every answer
     bool throughWindow = false;
 

@@ -29,12 +29,21 @@ struct SoakOptions {
 SoakOptions parseOptions(const QApplication &app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Uploads with faults against soundloader-sim."));
+    parser.setApplicationDescription(
+        QStringLiteral("Uploads with faults against soundloader-sim."));
     parser.addHelpOption();
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Uploads to make."), QStringLiteral("n"), QStringLiteral("500"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the draw; random if not given."), QStringLiteral("s"));
-    const QCommandLineOption tick(QStringLiteral("tick-ms"), QStringLiteral("Time between watchdog ticks."), QStringLiteral("ms"), QStringLiteral("200"));
-    const QCommandLineOption window(QStringLiteral("window-every"), QStringLiteral("Every n-th upload through the window (0: none)."), QStringLiteral("n"), QStringLiteral("10"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Uploads to make."),
+                                  QStringLiteral("n"), QStringLiteral("500"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Seed of the draw; random if not given."),
+                                  QStringLiteral("s"));
+    const QCommandLineOption tick(QStringLiteral("tick-ms"),
+                                  QStringLiteral("Time between watchdog ticks."),
+                                  QStringLiteral("ms"), QStringLiteral("200"));
+    const QCommandLineOption window(
+        QStringLiteral("window-every"),
+        QStringLiteral("Every n-th upload through the window (0: none)."), QStringLiteral("n"),
+        QStringLiteral("10"));
     parser.addOptions({runs, seed, tick, window});
     parser.process(app);
 
@@ -95,8 +104,9 @@ struct Tally {
 
 void printTable(const Tally &tally, int runs, uint64_t seed, double seconds)
 {
-    std::printf("\nseed %llu, %d runs in %.0f s\n", static_cast<unsigned long long>(seed), runs, seconds);
-    const Outcome columns[] = {Outcome::Completed, Outcome::Cancelled, Outcome::TransferFailure,
+    std::printf("\nseed %llu, %d runs in %.0f s\n", static_cast<unsigned long long>(seed), runs,
+                seconds);
+    const Outcome columns[] = {Outcome::Completed, Outcome::Cancelled,   Outcome::TransferFailure,
                                Outcome::DeviceOff, Outcome::FileFailure, Outcome::Hung};
     std::printf("%-18s %6s", "fault", "runs");
     for (const Outcome outcome : columns)
@@ -109,16 +119,19 @@ void printTable(const Tally &tally, int runs, uint64_t seed, double seconds)
         std::printf("%-18s %6d", qPrintable(faultName(fault)), total);
         for (const Outcome outcome : columns) {
             const auto found = outcomes.find(outcome);
-            std::printf(" | %*d", int(outcomeName(outcome).size()), found == outcomes.end() ? 0 : found->second);
+            std::printf(" | %*d", int(outcomeName(outcome).size()),
+                        found == outcomes.end() ? 0 : found->second);
         }
         std::printf("\n");
     }
     std::printf("%-18s %6d", "all", runs);
     for (const Outcome outcome : columns) {
         const auto found = tally.outcomes.find(outcome);
-        std::printf(" | %*d", int(outcomeName(outcome).size()), found == tally.outcomes.end() ? 0 : found->second);
+        std::printf(" | %*d", int(outcomeName(outcome).size()),
+                    found == tally.outcomes.end() ? 0 : found->second);
     }
-    std::printf("\nthrough the window: %d\nmismatches: %d\n", tally.throughWindow, tally.mismatches);
+    std::printf("\nthrough the window: %d\nmismatches: %d\n", tally.throughWindow,
+                tally.mismatches);
 }
 
 } // namespace

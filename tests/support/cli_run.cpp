@@ -39,6 +39,7 @@ CliRun runCliAs(const QString &user, const QStringList &args)
     const passwd *record = getpwnam(user.toLocal8Bit().constData());
     if (!record)
         return {};
-    const QStringList asUser{"--reuid=" + user, "--regid=" + QString::number(record->pw_gid), "--clear-groups"};
+    const QStringList asUser{"--reuid=" + user, "--regid=" + QString::number(record->pw_gid),
+                             "--clear-groups"};
     return run(QStringLiteral("setpriv"), asUser + QStringList{cliProgram()} + args, {});
 }

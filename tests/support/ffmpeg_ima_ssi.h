@@ -26,7 +26,8 @@ public:
             throw std::runtime_error("libavcodec has no adpcm_ima_ssi decoder");
         context_->sample_rate = 22050;
         av_channel_layout_default(&context_->ch_layout, 1);
-        if (avcodec_open2(context_, codec, nullptr) < 0 || av_new_packet(packet_, static_cast<int>(bytes.size())) < 0)
+        if (avcodec_open2(context_, codec, nullptr) < 0
+            || av_new_packet(packet_, static_cast<int>(bytes.size())) < 0)
             throw std::runtime_error("cannot open the adpcm_ima_ssi decoder");
         std::memcpy(packet_->data, bytes.constData(), static_cast<size_t>(bytes.size()));
         if (context_->sample_fmt != AV_SAMPLE_FMT_S16 && context_->sample_fmt != AV_SAMPLE_FMT_S16P)
@@ -58,7 +59,9 @@ public:
     std::vector<int16_t> decodeAll()
     {
         std::vector<int16_t> samples;
-        decode([&samples](const int16_t *decoded, int count) { samples.insert(samples.end(), decoded, decoded + count); });
+        decode([&samples](const int16_t *decoded, int count) {
+            samples.insert(samples.end(), decoded, decoded + count);
+        });
         return samples;
     }
 

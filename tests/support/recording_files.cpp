@@ -8,7 +8,8 @@
 
 QByteArray recordingBytes(const RecordingFields &fields)
 {
-    QByteArray bytes = recordingHeader(fields.dataLength, fields.sampleCount, fields.durationMs, fields.type);
+    QByteArray bytes =
+        recordingHeader(fields.dataLength, fields.sampleCount, fields.durationMs, fields.type);
     bytes.replace(0, 4, fields.magic.leftJustified(4, '\0', true));
     return bytes + fields.data;
 }

@@ -11,7 +11,7 @@ struct RecordingFields {
     int32_t sampleCount = 0;
     int32_t durationMs = 0;
     int8_t type = 0;
-    QByteArray data;              // written after the header as it is
+    QByteArray data; // written after the header as it is
     QByteArray magic = "KROD";
 };
 

@@ -17,7 +17,8 @@ namespace {
 
 QString systemError(const char *call)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(call), QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1: %2").arg(QLatin1String(call),
+                                        QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 void writeFiles(const QString &folder, const std::map<QString, QByteArray> &files)
@@ -28,7 +29,8 @@ void writeFiles(const QString &folder, const std::map<QString, QByteArray> &file
 
 } // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(const QString &path, const std::map<QString, QByteArray> &files) : path_(path)
+ReadOnlyFolder::ReadOnlyFolder(const QString &path, const std::map<QString, QByteArray> &files)
+    : path_(path)
 {
     if (!QDir().mkpath(path_))
         throw std::runtime_error("cannot make the folder " + path_.toStdString());
@@ -71,7 +73,8 @@ ReadOnlyFolder::~ReadOnlyFolder()
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {
-    struct sigaction ignore{};
+    struct sigaction ignore {
+    };
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &savedAction_);
     getrlimit(RLIMIT_FSIZE, &saved_);

@@ -44,5 +44,6 @@ public:
 
 private:
     rlimit saved_{};
-    struct sigaction savedAction_{};
+    struct sigaction savedAction_ {
+    };
 };

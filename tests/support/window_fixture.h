@@ -40,7 +40,8 @@ protected:
 
     // What the first drop-down of the port list leaves: the list rebuilt
     // (here with two ports), nothing selected.
-    void dropDownPortList(const QStringList &ports = {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")});
+    void dropDownPortList(const QStringList &ports = {QStringLiteral("ttyS0"),
+                                                      QStringLiteral("ttyUSB0")});
 
     ScriptedPrompts prompts;
     std::unique_ptr<TFmain> window;

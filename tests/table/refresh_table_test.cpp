@@ -41,11 +41,12 @@ TEST(RefreshTable, EveryRowIsRoundedUpToWholePages)
         int32_t pageSize;
         int32_t used;
     };
-    for (const Case &c : {Case{0, 528, 0}, Case{1, 528, 528}, Case{528, 528, 528},
-                          Case{529, 528, 1056}, Case{1056, 1056, 1056}, Case{1057, 1056, 2112},
-                          Case{-5, 528, 0}}) {
+    for (const Case &c :
+         {Case{0, 528, 0}, Case{1, 528, 528}, Case{528, 528, 528}, Case{529, 528, 1056},
+          Case{1056, 1056, 1056}, Case{1057, 1056, 2112}, Case{-5, 528, 0}}) {
         RecordingTable table = tableOfSizes({c.size});
-        EXPECT_EQ(refreshRows(table, c.pageSize).usedVolume, c.used) << c.size << " / " << c.pageSize;
+        EXPECT_EQ(refreshRows(table, c.pageSize).usedVolume, c.used)
+            << c.size << " / " << c.pageSize;
     }
 }
 

@@ -8,7 +8,8 @@
 namespace {
 
 const QString kUsage = QStringLiteral(
-    "Использование: soundloader-cli build [--model 32|99] [--list СПИСОК] ОБРАЗ.bkr [ФАЙЛ.krd ...]\n"
+    "Использование: soundloader-cli build [--model 32|99] [--list СПИСОК] ОБРАЗ.bkr [ФАЙЛ.krd "
+    "...]\n"
     "Строит образ флэш-памяти из файлов записей в порядке командной строки. Имена из\n"
     "списка (Windows-1251, по имени в строке) ищутся в папке списка. Перед построением\n"
     "проверяются число записей и объем для модели (по умолчанию 32).");
@@ -34,7 +35,8 @@ std::optional<BuildRequest> parse(const QStringList &args, QString &problem)
             if (arg == QStringLiteral("--list")) {
                 request.sources.append({value, true});
             } else if (value == QStringLiteral("32") || value == QStringLiteral("99")) {
-                request.model = value == QStringLiteral("32") ? DeviceModel::Records32 : DeviceModel::Records99;
+                request.model =
+                    value == QStringLiteral("32") ? DeviceModel::Records32 : DeviceModel::Records99;
             } else {
                 problem = QStringLiteral("Неизвестная модель: %1 (допустимо 32 или 99)").arg(value);
                 return std::nullopt;
@@ -59,8 +61,9 @@ int build(const BuildRequest &request)
 {
     RecordingTable table = recordingTableOf(request.sources);
     const qint64 length = buildCheckedImage(table, fixedProfile(request.model), request.image);
-    printOut(QStringLiteral("Готово: %1 (записей: %2, байт: %3)")
-                 .arg(request.image, QString::number(table.rowCount() - 1), QString::number(length)));
+    printOut(
+        QStringLiteral("Готово: %1 (записей: %2, байт: %3)")
+            .arg(request.image, QString::number(table.rowCount() - 1), QString::number(length)));
     return kExitOk;
 }
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "Использование: soundloader-cli decode ЗАПИСЬ.krd ВЫХОД.wav\n\n"
-    "Записывает звук записи в WAV-файл так, как его проигрывает озвучивание:\n"
-    "16 бит, моно, 22050 Гц.");
+const QString kUsage =
+    QStringLiteral("Использование: soundloader-cli decode ЗАПИСЬ.krd ВЫХОД.wav\n\n"
+                   "Записывает звук записи в WAV-файл так, как его проигрывает озвучивание:\n"
+                   "16 бит, моно, 22050 Гц.");
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -25,7 +25,8 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw OperationError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+        throw OperationError(
+            QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace

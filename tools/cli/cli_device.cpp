@@ -36,8 +36,9 @@ QString portPathOfArgument(const QString &port)
 std::optional<Detection> pollForDevice(SerialLine &line, DeviceProfile &profile, bool automatic,
                                        double timeoutSeconds)
 {
-    const auto stopAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(timeoutSeconds));
+    const auto stopAt = Clock::now()
+                        + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(timeoutSeconds));
     for (auto tick = Clock::now();; tick += kPollInterval) {
         std::this_thread::sleep_until(tick);
         if (automatic)

@@ -43,7 +43,8 @@ QString plainReport(const ImageInspection &image)
                      .arg(entry.pages, 7);
     }
     if (image.uploadFill > 0)
-        lines << QStringLiteral("После конца образа %1 байт FF: конец последнего пакета заливки").arg(image.uploadFill);
+        lines << QStringLiteral("После конца образа %1 байт FF: конец последнего пакета заливки")
+                     .arg(image.uploadFill);
     lines << (image.fault ? faultText(*image.fault) : QStringLiteral("OK"));
     return lines.join(QLatin1Char('\n'));
 }
@@ -62,7 +63,8 @@ QString jsonReport(const ImageInspection &image)
                        {"directory", directory},
                        {"consistent", image.consistent()}};
     if (image.fault)
-        report.insert("fault", QJsonObject{{"offset", image.fault->offset}, {"text", image.fault->text}});
+        report.insert("fault",
+                      QJsonObject{{"offset", image.fault->offset}, {"text", image.fault->text}});
     return QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented)).trimmed();
 }
 
@@ -75,7 +77,8 @@ int runInspect(const QStringList &args)
     QStringList rest = args;
     const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
     if (rest.size() != 1 || rest.constFirst().startsWith(QStringLiteral("--")))
-        return usageError(kUsage, rest.isEmpty() ? QStringLiteral("Не указан файл образа") : QString());
+        return usageError(kUsage,
+                          rest.isEmpty() ? QStringLiteral("Не указан файл образа") : QString());
     return failingOnError([&] {
         const ImageInspection image = inspectImage(rest.constFirst());
         printOut(json ? jsonReport(image) : plainReport(image));

@@ -5,10 +5,10 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "Использование: soundloader-cli ports\n"
-    "Выводит последовательные порты, по одному имени в строке, в том же порядке,\n"
-    "что и список выбора порта в окне программы.");
+const QString kUsage =
+    QStringLiteral("Использование: soundloader-cli ports\n"
+                   "Выводит последовательные порты, по одному имени в строке, в том же порядке,\n"
+                   "что и список выбора порта в окне программы.");
 
 } // namespace
 

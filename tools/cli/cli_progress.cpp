@@ -20,7 +20,8 @@ QString duration(int64_t seconds)
 
 } // namespace
 
-UploadProgressView::UploadProgressView() : terminal_(isatty(fileno(stdout)) != 0) {}
+UploadProgressView::UploadProgressView() : terminal_(isatty(fileno(stdout)) != 0)
+{}
 
 void UploadProgressView::show(UploadProgress progress)
 {

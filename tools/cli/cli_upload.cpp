@@ -40,8 +40,8 @@ struct UploadArgs {
     std::optional<DeviceModel> model; // none: automatic
     bool detect = true;
     double timeoutSeconds = 6;
-    QString image;                    // a ready image, or
-    QList<RecordingSource> sources;   // what to build one from
+    QString image;                  // a ready image, or
+    QList<RecordingSource> sources; // what to build one from
 };
 
 std::optional<DeviceModel> modelNamed(const QString &value, bool &ok)
@@ -107,7 +107,8 @@ std::optional<UploadArgs> parseArgs(const QStringList &args, QString &problem)
     else if (!parsed.detect && !parsed.model)
         problem = QStringLiteral("С --no-detect модель указывается явно: --model 32 или 99");
     else if (!build && !fromList && files.size() != 1)
-        problem = QStringLiteral("Укажите один файл образа, или --build с файлами записей, или --list");
+        problem =
+            QStringLiteral("Укажите один файл образа, или --build с файлами записей, или --list");
     else if (!build && fromList && !files.isEmpty())
         problem = QStringLiteral("Файлы записей указываются после --build");
     if (!problem.isEmpty())
@@ -153,14 +154,13 @@ int upload(SerialLine &line, const DeviceProfile &profile, std::unique_ptr<QIODe
             printError(text);
         loop.exit(status);
     };
-    PostedUploadEvents events(
-        loop, {[&](UploadProgress progress) {
-                   if (!shownEnd)
-                       view.show(progress);
-               },
-               [&] { end(kExitOk, uploadCompletedText()); },
-               [&] { end(kExitFailed, uploadCancelledText()); },
-               [&](const QString &problem) { end(kExitFailed, problem); }});
+    PostedUploadEvents events(loop, {[&](UploadProgress progress) {
+                                         if (!shownEnd)
+                                             view.show(progress);
+                                     },
+                                     [&] { end(kExitOk, uploadCompletedText()); },
+                                     [&] { end(kExitFailed, uploadCancelledText()); },
+                                     [&](const QString &problem) { end(kExitFailed, problem); }});
     UploadSession session(line, profile, std::move(file), events);
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
@@ -180,7 +180,8 @@ QString builtImage(const QList<RecordingSource> &sources, const DeviceProfile &p
 {
     folder.emplace();
     if (!folder->isValid())
-        throw OperationError(QStringLiteral("Не удалось создать временную папку: ") + folder->errorString());
+        throw OperationError(QStringLiteral("Не удалось создать временную папку: ")
+                             + folder->errorString());
     const QString image = folder->filePath(QStringLiteral("romsound.bkr"));
     RecordingTable table = recordingTableOf(sources);
     buildCheckedImage(table, profile, image);
@@ -191,16 +192,18 @@ int run(const UploadArgs &args)
 {
     const QString path = portPathOfArgument(args.port);
     const std::unique_ptr<SerialLine> line = makeSerialLine();
-    const OpenResult opened = openPort(*line, path, lineSpeedOf(args.model.value_or(DeviceModel::Records32)));
+    const OpenResult opened =
+        openPort(*line, path, lineSpeedOf(args.model.value_or(DeviceModel::Records32)));
     if (!opened.opened()) {
         printError(openFailureText(opened, path));
         return kExitFailed;
     }
     const std::optional<DeviceProfile> profile = recognisedProfile(*line, args);
     if (!profile) {
-        printError(deviceNotReadyText() + QStringLiteral(": на порту %1 устройство не опознано за %2 с")
-                                              .arg(path)
-                                              .arg(args.timeoutSeconds));
+        printError(deviceNotReadyText()
+                   + QStringLiteral(": на порту %1 устройство не опознано за %2 с")
+                         .arg(path)
+                         .arg(args.timeoutSeconds));
         return kExitFailed;
     }
     if (const QString problem = blockSizeProblem(profile->blockSize); !problem.isEmpty()) {
@@ -208,7 +211,8 @@ int run(const UploadArgs &args)
         return kExitFailed;
     }
     std::optional<QTemporaryDir> buildFolder;
-    const QString image = args.image.isEmpty() ? builtImage(args.sources, *profile, buildFolder) : args.image;
+    const QString image =
+        args.image.isEmpty() ? builtImage(args.sources, *profile, buildFolder) : args.image;
     std::unique_ptr<QIODevice> file = openUploadFile(image);
     printError(QStringLiteral("Заливка %1 (%2 байт) в %3").arg(image).arg(file->size()).arg(path));
     return upload(*line, *profile, std::move(file));

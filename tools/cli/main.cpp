@@ -20,10 +20,13 @@ const Verb kVerbs[] = {
 
 QString overview()
 {
-    QString text = QStringLiteral("Использование: soundloader-cli КОМАНДА [ПАРАМЕТРЫ...]   (КОМАНДА --help: подробнее)\n\nКоманды:");
+    QString text = QStringLiteral("Использование: soundloader-cli КОМАНДА [ПАРАМЕТРЫ...]   "
+                                  "(КОМАНДА --help: подробнее)\n\nКоманды:");
     for (const Verb &verb : kVerbs)
         if (verb.name)
-            text += QStringLiteral("\n  %1  %2").arg(QLatin1String(verb.name), -8).arg(QString::fromUtf8(verb.summary));
+            text += QStringLiteral("\n  %1  %2")
+                        .arg(QLatin1String(verb.name), -8)
+                        .arg(QString::fromUtf8(verb.summary));
     return text;
 }
 

@@ -21,8 +21,10 @@ std::vector<int16_t> sweepSamples(double fromHz, double toHz, int count, double 
     for (int i = 0; i < count; ++i) {
         const double hz = fromHz * std::pow(toHz / fromHz, double(i) / count);
         phase += 2 * std::numbers::pi * hz / kSignalRate;
-        const double fade = std::min({1.0, double(i) / kFadeSamples, double(count - 1 - i) / kFadeSamples});
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(fade * amplitude * std::sin(phase)));
+        const double fade =
+            std::min({1.0, double(i) / kFadeSamples, double(count - 1 - i) / kFadeSamples});
+        samples[static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround(fade * amplitude * std::sin(phase)));
     }
     return samples;
 }

@@ -66,8 +66,9 @@ std::optional<Clock::time_point> stopTimeOf(const SimOptions &options)
 {
     if (!options.exitAfterSeconds)
         return std::nullopt;
-    return Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(*options.exitAfterSeconds));
+    return Clock::now()
+           + std::chrono::duration_cast<Clock::duration>(
+               std::chrono::duration<double>(*options.exitAfterSeconds));
 }
 
 // How long to wait for the host: until the device has something to send or
@@ -103,8 +104,7 @@ void readWhatIsLeft(PseudoTerminal &terminal, SimulatedDevice &device)
 {
     pollfd readable = {terminal.deviceFd(), POLLIN, 0};
     while (::poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN) != 0
-           && readFromHost(terminal, device)) {
-    }
+           && readFromHost(terminal, device)) {}
 }
 
 // Answers what the program sends until the time is up or a signal ends it.

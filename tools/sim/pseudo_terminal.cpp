@@ -45,13 +45,15 @@ std::unique_ptr<PseudoTerminal> PseudoTerminal::create(QString &problem)
     // Raw until the program sets its own settings, so no byte is changed on the way.
     cfmakeraw(&tio);
     tcsetattr(slave, TCSANOW, &tio);
-    return std::unique_ptr<PseudoTerminal>(new PseudoTerminal(master, slave, QString::fromLocal8Bit(name)));
+    return std::unique_ptr<PseudoTerminal>(
+        new PseudoTerminal(master, slave, QString::fromLocal8Bit(name)));
 }
 
 PseudoTerminal::PseudoTerminal(int master, int slave, QString path)
-    : master_(master), slave_(slave), path_(std::move(path))
-{
-}
+    : master_(master),
+      slave_(slave),
+      path_(std::move(path))
+{}
 
 PseudoTerminal::~PseudoTerminal()
 {

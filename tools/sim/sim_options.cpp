@@ -45,10 +45,18 @@ std::optional<QByteArray> decodeEscapes(const QString &text)
         if (++i == utf8.size())
             return std::nullopt;
         switch (utf8[i]) {
-        case 'r': bytes += '\r'; break;
-        case 'n': bytes += '\n'; break;
-        case 't': bytes += '\t'; break;
-        case '\\': bytes += '\\'; break;
+        case 'r':
+            bytes += '\r';
+            break;
+        case 'n':
+            bytes += '\n';
+            break;
+        case 't':
+            bytes += '\t';
+            break;
+        case '\\':
+            bytes += '\\';
+            break;
         case 'x': {
             const QByteArray digits = utf8.mid(i + 1, 2);
             if (digits.size() != 2 || !isxdigit(uchar(digits[0])) || !isxdigit(uchar(digits[1])))
@@ -67,8 +75,9 @@ std::optional<QByteArray> decodeEscapes(const QString &text)
 namespace {
 
 const QStringList kValueOptions = {
-    QStringLiteral("--model"), QStringLiteral("--version-line"), QStringLiteral("--reply"),
-    QStringLiteral("--baud"),  QStringLiteral("--link"),         QStringLiteral("--exit-after-seconds"),
+    QStringLiteral("--model"), QStringLiteral("--version-line"),
+    QStringLiteral("--reply"), QStringLiteral("--baud"),
+    QStringLiteral("--link"),  QStringLiteral("--exit-after-seconds"),
     QStringLiteral("--out"),   QStringLiteral("--report"),
 };
 
@@ -134,8 +143,10 @@ std::optional<SimOptions> parseSimOptions(const QStringList &args, QString &prob
         if (faultLeast) {
             const int number = value.toInt(&ok);
             // A minute bounds the delay; a longer one only looks like a dead device.
-            if (!ok || number < *faultLeast || (option == QStringLiteral("--ack-delay-ms") && number > 60000))
-                return refuse(problem, QStringLiteral("Неверное значение %1: %2").arg(option, value));
+            if (!ok || number < *faultLeast
+                || (option == QStringLiteral("--ack-delay-ms") && number > 60000))
+                return refuse(problem,
+                              QStringLiteral("Неверное значение %1: %2").arg(option, value));
             setFault(options.faults, option, number);
         } else if (option == QStringLiteral("--out")) {
             options.outPath = value;
@@ -143,11 +154,13 @@ std::optional<SimOptions> parseSimOptions(const QStringList &args, QString &prob
             options.reportPath = value;
         } else if (option == QStringLiteral("--model")) {
             if (value != QStringLiteral("32") && value != QStringLiteral("99"))
-                return refuse(problem, QStringLiteral("Модель должна быть 32 или 99: %1").arg(value));
-            options.model = value == QStringLiteral("32") ? DeviceModel::Records32
-                                                          : DeviceModel::Records99;
+                return refuse(problem,
+                              QStringLiteral("Модель должна быть 32 или 99: %1").arg(value));
+            options.model =
+                value == QStringLiteral("32") ? DeviceModel::Records32 : DeviceModel::Records99;
             modelGiven = true;
-        } else if (option == QStringLiteral("--version-line") || option == QStringLiteral("--reply")) {
+        } else if (option == QStringLiteral("--version-line")
+                   || option == QStringLiteral("--reply")) {
             const std::optional<QByteArray> text = decodeEscapes(value);
             if (!text)
                 return refuse(problem, QStringLiteral("Неверная escape-последовательность в %1: %2")
@@ -168,8 +181,9 @@ std::optional<SimOptions> parseSimOptions(const QStringList &args, QString &prob
             options.exitAfterSeconds = value.toDouble(&ok);
             // Up to some thirty years, so that the time fits any clock.
             if (!ok || !(*options.exitAfterSeconds > 0 && *options.exitAfterSeconds <= 1e9))
-                return refuse(problem, QStringLiteral("Время должно быть положительным числом секунд: %1")
-                                           .arg(value));
+                return refuse(
+                    problem,
+                    QStringLiteral("Время должно быть положительным числом секунд: %1").arg(value));
         }
     }
     if (!modelGiven)

@@ -14,13 +14,13 @@
 struct SimOptions {
     DeviceModel model = DeviceModel::Records32;
     QByteArray versionLine = "V1.0, B8192, S1056, R99"; // what the 99-record model reports
-    std::optional<QByteArray> reply;   // answers the identification request with this instead
-    bool silent = false;               // never answers
-    std::optional<int32_t> baudRate;   // answers only while the line is set to this speed
-    QString linkPath;                  // a symbolic link to the terminal, if any
+    std::optional<QByteArray> reply; // answers the identification request with this instead
+    bool silent = false;             // never answers
+    std::optional<int32_t> baudRate; // answers only while the line is set to this speed
+    QString linkPath;                // a symbolic link to the terminal, if any
     std::optional<double> exitAfterSeconds;
-    QString outPath;                   // what each upload brought, written at its end
-    QString reportPath;                // each upload's figures, as JSON
+    QString outPath;    // what each upload brought, written at its end
+    QString reportPath; // each upload's figures, as JSON
     UploadFaults faults;
 };
 

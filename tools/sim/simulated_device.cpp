@@ -16,7 +16,8 @@ constexpr char kEndOfTransmission = 0x04;
 
 } // namespace
 
-SimulatedDevice::SimulatedDevice(SimOptions options) : options_(std::move(options)) {}
+SimulatedDevice::SimulatedDevice(SimOptions options) : options_(std::move(options))
+{}
 
 SimulatedDevice::~SimulatedDevice() = default;
 
@@ -60,8 +61,7 @@ void SimulatedDevice::startUpload(Clock::time_point now)
 
 void SimulatedDevice::receiveUpload(QByteArrayView bytes, Clock::time_point now)
 {
-    send(upload_->receive(bytes, now),
-         now + std::chrono::milliseconds(options_.faults.ackDelayMs));
+    send(upload_->receive(bytes, now), now + std::chrono::milliseconds(options_.faults.ackDelayMs));
     if (upload_->ended()) {
         saveUpload();
         upload_.reset();

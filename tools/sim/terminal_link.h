@@ -19,7 +19,8 @@ public:
     TerminalLink &operator=(const TerminalLink &) = delete;
 
 private:
-    TerminalLink(QString path, QString target) : path_(std::move(path)), target_(std::move(target)) {}
+    TerminalLink(QString path, QString target) : path_(std::move(path)), target_(std::move(target))
+    {}
 
     QString path_;
     QString target_;

@@ -18,8 +18,8 @@ struct UploadReport {
     int badPackets = 0; // wrong start byte, numbering or checksum
     bool completed = false;
     bool cancelled = false;
-    qsizetype bytes = 0;  // data kept
-    double seconds = 0;   // from the first packet to the end, or to the last packet
+    qsizetype bytes = 0; // data kept
+    double seconds = 0;  // from the first packet to the end, or to the last packet
 };
 
 // The device's loading mode: takes the packets of one upload, checks each
@@ -58,9 +58,9 @@ private:
     const int blockSize_;
     const UploadFaults faults_;
 
-    QByteArray pending_;   // bytes of a packet not yet complete
+    QByteArray pending_; // bytes of a packet not yet complete
     QByteArray data_;
-    uint32_t expected_;    // the number the next new packet carries
+    uint32_t expected_; // the number the next new packet carries
     std::optional<uint32_t> lastKept_;
     std::optional<Clock::time_point> nextRequest_;
     std::optional<Clock::time_point> firstPacketAt_;
