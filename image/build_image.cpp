@@ -3,7 +3,7 @@
 #include "core/operation_error.h"
 #include "image/image_format.h"
 #include "image/image_plan.h"
-#include "image/replacing_file.h"
+#include "core/replacing_file.h"
 #include "table/recording_file.h"
 
 #include <algorithm>

@@ -84,8 +84,8 @@ TEST_F(BadFilesTest, AReadOnlyFolderTakesNeitherImageNorListAndKeepsItsFiles)
     for (const char *name : {"list.txt", "new.txt"})
         saveList(folder.filePath(name));
 
-    expectErrors({"Не удалось создать файл образа " + folder.filePath("out.bkr") + ": ",
-                  "Не удалось создать файл образа " + folder.filePath("new.bkr") + ": ",
+    expectErrors({"Не удалось записать файл " + folder.filePath("out.bkr") + ": ",
+                  "Не удалось записать файл " + folder.filePath("new.bkr") + ": ",
                   "Не удалось записать список " + folder.filePath("list.txt") + ": ",
                   "Не удалось записать список " + folder.filePath("new.txt") + ": "});
     EXPECT_EQ(QDir(folder.filePath({})).entryList(QDir::Files),
@@ -114,8 +114,8 @@ TEST_F(BadFilesTest, AFullDiskLeavesTheOldImageAndListAndNoPartOfTheNewOnes)
         saveList(folder + "/new.txt");
     }
 
-    expectErrors({"Не удалось записать файл образа " + folder + "/out.bkr: ",
-                  "Не удалось записать файл образа " + folder + "/new.bkr: ",
+    expectErrors({"Не удалось записать файл " + folder + "/out.bkr: ",
+                  "Не удалось записать файл " + folder + "/new.bkr: ",
                   "Не удалось записать список " + folder + "/list.txt: ",
                   "Не удалось записать список " + folder + "/new.txt: "});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"list.txt", "out.bkr"}));

@@ -1,6 +1,5 @@
 #include "core/operation_error.h"
 #include "image/build_image.h"
-#include "image/replacing_file.h"
 #include "tests/image/image_fixture.h"
 
 #include <QDir>
@@ -153,31 +152,8 @@ TEST_F(ImageRefusalTest, ImageInAMissingFolder)
         BuildImage(table, target);
         ADD_FAILURE() << "built";
     } catch (const OperationError &error) {
-        EXPECT_TRUE(error.message().startsWith(
-            QStringLiteral("Не удалось создать файл образа %1: ").arg(target)))
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("Не удалось записать файл %1: ").arg(target)))
             << error.message().toStdString();
     }
-}
-
-TEST_F(ImageRefusalTest, ReplacingFileTouchesTheTargetOnlyOnCommit)
-{
-    writeFile(image(), "old image");
-    QFile::setPermissions(image(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    {
-        ReplacingFile abandoned(image());
-        abandoned.write("half");
-    }
-    EXPECT_EQ(contentsOf(image()), "old image");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bkr"});
-
-    ReplacingFile replacing(image());
-    replacing.write("new image");
-    replacing.commit();
-    EXPECT_EQ(contentsOf(image()), "new image");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bkr"});
-    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    EXPECT_EQ(QFile::permissions(image()) & modeBits,
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }

@@ -1,4 +1,4 @@
-#include "image/replacing_file.h"
+#include "core/replacing_file.h"
 
 #include "core/operation_error.h"
 #include "core/write_all.h"
@@ -31,34 +31,33 @@ ReplacingFile::ReplacingFile(const QString &target)
     // write that meets it. QTemporaryFile hides the open() that takes a mode;
     // through QFile it is reached.
     if (!static_cast<QFile &>(file_).open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        fail(QStringLiteral("Не удалось создать файл образа %1: %2"));
+        fail(file_.errorString());
 }
 
 void ReplacingFile::write(const char *bytes, qint64 length)
 {
     if (!writeAll(file_, bytes, length))
-        fail(QStringLiteral("Не удалось записать файл образа %1: %2"));
+        fail(file_.errorString());
 }
 
-// The data is left to the system to flush: the image is rebuilt from the
-// table at will, and waiting for the disk would cost more than the build.
+// The data is left to the system to flush: what the program writes it can
+// make again, and waiting for the disk would cost more than the writing.
 void ReplacingFile::commit()
 {
     const QFileInfo existing(target_);
     file_.setPermissions(existing.exists() ? existing.permissions() : kNewFilePermissions);
     file_.close();
     if (file_.error() != QFileDevice::NoError)
-        fail(QStringLiteral("Не удалось записать файл образа %1: %2"));
+        fail(file_.errorString());
 
     std::error_code error;
     std::filesystem::rename(nativePath(file_.fileName()), nativePath(target_), error);
     if (error)
-        throw OperationError(QStringLiteral("Не удалось записать файл образа %1: %2")
-                                 .arg(target_, QString::fromStdString(error.message())));
+        fail(QString::fromStdString(error.message()));
     file_.setAutoRemove(false);
 }
 
-void ReplacingFile::fail(const QString &what) const
+void ReplacingFile::fail(const QString &reason) const
 {
-    throw OperationError(what.arg(target_, file_.errorString()));
+    throw OperationError(QStringLiteral("Не удалось записать файл %1: %2").arg(target_, reason));
 }

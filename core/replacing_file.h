@@ -4,9 +4,10 @@
 #include <QString>
 #include <QTemporaryFile>
 
-// An image file written beside its target and moved into the target's place
-// only by commit(), so a build that stops half-way leaves the old file as it
-// was and no partial file behind. Errors throw OperationError.
+// The one way the program replaces a file (images, list files, recordings):
+// what is written goes to a file beside the target and takes the target's
+// place only by commit(), so work that stops half-way leaves the old file as
+// it was and no partial file behind. Errors throw OperationError.
 class ReplacingFile
 {
 public:
@@ -17,7 +18,7 @@ public:
     void commit();
 
 private:
-    [[noreturn]] void fail(const QString &what) const;
+    [[noreturn]] void fail(const QString &reason) const;
 
     QString target_;
     QTemporaryFile file_;
