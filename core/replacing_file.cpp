@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -21,40 +22,113 @@ std::filesystem::path nativePath(const QString &path)
     return std::filesystem::path(path.toStdU16String());
 }
 
+QString withLinksFollowed(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath(); // empty when nothing is there
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+bool hasOtherNames(const QString &path)
+{
+    std::error_code error;
+    return std::filesystem::hard_link_count(nativePath(path), error) > 1;
+}
+
+bool sameOwnership(const QFileInfo &a, const QFileInfo &b)
+{
+    return a.ownerId() == b.ownerId() && a.groupId() == b.groupId();
+}
+
 } // namespace
 
 ReplacingFile::ReplacingFile(const QString &target)
     : target_(target),
-      file_(QFileInfo(target).absoluteFilePath() + QStringLiteral(".XXXXXX"))
+      path_(withLinksFollowed(target)),
+      beside_(path_ + QStringLiteral(".XXXXXX"))
 {
+    const QFileInfo existing(path_);
+    if (existing.exists() && hasOtherNames(path_)) {
+        openInPlace();
+        return;
+    }
     // Unbuffered, so that a full disk is reported with its reason by the
     // write that meets it. QTemporaryFile hides the open() that takes a mode;
     // through QFile it is reached.
-    if (!static_cast<QFile &>(file_).open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        fail(file_.errorString());
+    if (!static_cast<QFile &>(beside_).open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        if (!existing.exists())
+            fail(beside_.errorString());
+        openInPlace();
+        return;
+    }
+    if (existing.exists() && !sameOwnership(existing, QFileInfo(beside_.fileName()))) {
+        beside_.remove();
+        openInPlace();
+    }
+}
+
+void ReplacingFile::openInPlace()
+{
+    inPlace_.setFileName(path_);
+    // Opened for writing alone, the file would be emptied at once.
+    if (!inPlace_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        fail(inPlace_.errorString());
 }
 
 void ReplacingFile::write(const char *bytes, qint64 length)
 {
-    if (!writeAll(file_, bytes, length))
-        fail(file_.errorString());
+    if (replacesInPlace())
+        inPlaceContents_.append(bytes, length);
+    else if (!writeAll(beside_, bytes, length))
+        fail(beside_.errorString());
 }
 
 // The data is left to the system to flush: what the program writes it can
 // make again, and waiting for the disk would cost more than the writing.
 void ReplacingFile::commit()
 {
-    const QFileInfo existing(target_);
-    file_.setPermissions(existing.exists() ? existing.permissions() : kNewFilePermissions);
-    file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        fail(file_.errorString());
+    if (replacesInPlace())
+        commitInPlace();
+    else
+        commitBeside();
+}
+
+void ReplacingFile::commitBeside()
+{
+    const QFileInfo existing(path_);
+    beside_.setPermissions(existing.exists() ? existing.permissions() : kNewFilePermissions);
+    beside_.close();
+    if (beside_.error() != QFileDevice::NoError)
+        fail(beside_.errorString());
 
     std::error_code error;
-    std::filesystem::rename(nativePath(file_.fileName()), nativePath(target_), error);
+    std::filesystem::rename(nativePath(beside_.fileName()), nativePath(path_), error);
     if (error)
         fail(QString::fromStdString(error.message()));
-    file_.setAutoRemove(false);
+    beside_.setAutoRemove(false);
+}
+
+// What makes the file longer is written first: a disk without room for it
+// fails the commit before the old contents are touched, and the file is cut
+// back to its old length.
+void ReplacingFile::commitInPlace()
+{
+    const qint64 oldLength = inPlace_.size();
+    const qint64 newLength = inPlaceContents_.size();
+    const char *contents = inPlaceContents_.constData();
+    if (newLength > oldLength
+        && !(inPlace_.seek(oldLength)
+             && writeAll(inPlace_, contents + oldLength, newLength - oldLength))) {
+        const QString reason = inPlace_.errorString();
+        inPlace_.resize(oldLength);
+        fail(reason);
+    }
+    if (!inPlace_.seek(0) || !writeAll(inPlace_, contents, std::min(oldLength, newLength))
+        || !inPlace_.resize(newLength))
+        fail(inPlace_.errorString());
+    inPlace_.close();
+    if (inPlace_.error() != QFileDevice::NoError)
+        fail(inPlace_.errorString());
 }
 
 void ReplacingFile::fail(const QString &reason) const

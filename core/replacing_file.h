@@ -1,13 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTemporaryFile>
 
-// The one way the program replaces a file (images, list files, recordings):
-// what is written goes to a file beside the target and takes the target's
-// place only by commit(), so work that stops half-way leaves the old file as
-// it was and no partial file behind. Errors throw OperationError.
+// The one way the program replaces a file (images, list files, recordings).
+// What is written reaches the target only through commit(), so work that
+// stops half-way leaves the old file as it was and no partial file behind;
+// a commit that cannot write everything fails. Errors throw OperationError.
+//
+// The new contents go into a temporary file beside the target, which
+// commit() renames over it. The target is written in place instead where a
+// rename would change what the file is to others (it has more than one
+// name, or a new file in its folder gets another owner or group), and where
+// its folder takes no new file but the file itself may be written. A link
+// to the target is followed: the file it names is replaced.
 class ReplacingFile
 {
 public:
@@ -18,8 +26,15 @@ public:
     void commit();
 
 private:
+    bool replacesInPlace() const { return inPlace_.isOpen(); }
+    void openInPlace();
+    void commitBeside();
+    void commitInPlace();
     [[noreturn]] void fail(const QString &reason) const;
 
-    QString target_;
-    QTemporaryFile file_;
+    QString target_; // as the caller names it, for messages
+    QString path_;   // the file replaced: the target with its links followed
+    QTemporaryFile beside_;
+    QFile inPlace_;
+    QByteArray inPlaceContents_; // written by commit(), all at once
 };

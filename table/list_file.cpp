@@ -1,13 +1,12 @@
 #include "table/list_file.h"
 
 #include "core/operation_error.h"
-#include "core/write_all.h"
+#include "core/replacing_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -125,9 +124,7 @@ void writeList(const QString &path, const QStringList &names)
         text += bytes + "\r\n";
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || !writeAll(file, text.constData(), text.size()) || !file.commit())
-        throw OperationError(
-            QStringLiteral("Не удалось записать список %1: %2").arg(path, file.errorString()));
+    ReplacingFile file(path);
+    file.write(text);
+    file.commit();
 }

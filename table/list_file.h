@@ -29,7 +29,7 @@ QString decodeListName(const QByteArray &bytes);
 // A name without a folder is looked up in the list file's folder.
 QString resolveListName(const QString &name, const QString &listFolder);
 
-// Writes the names, each ended by CR LF, replacing the file only once all is
-// written. Throws OperationError naming the first name that Windows-1251
+// Writes the names, each ended by CR LF, replacing the file as ReplacingFile
+// does. Throws OperationError naming the first name that Windows-1251
 // cannot hold (before anything is written) or the file that cannot be written.
 void writeList(const QString &path, const QStringList &names);

@@ -86,13 +86,31 @@ TEST_F(BadFilesTest, AReadOnlyFolderTakesNeitherImageNorListAndKeepsItsFiles)
 
     expectErrors({"Не удалось записать файл " + folder.filePath("out.bkr") + ": ",
                   "Не удалось записать файл " + folder.filePath("new.bkr") + ": ",
-                  "Не удалось записать список " + folder.filePath("list.txt") + ": ",
-                  "Не удалось записать список " + folder.filePath("new.txt") + ": "});
+                  "Не удалось записать файл " + folder.filePath("list.txt") + ": ",
+                  "Не удалось записать файл " + folder.filePath("new.txt") + ": "});
     EXPECT_EQ(QDir(folder.filePath({})).entryList(QDir::Files),
               (QStringList{"list.txt", "out.bkr"}));
     EXPECT_EQ(contentsOf(folder.filePath("out.bkr")), "old image");
     EXPECT_EQ(contentsOf(folder.filePath("list.txt")), "old.krd\r\n");
     expectTableAsItWas();
+}
+
+// A folder where no new file can be made still lets a file in it that may be
+// written take its new contents, in place.
+TEST_F(BadFilesTest, AReadOnlyFolderStillTakesANewImageAndListIntoItsWritableFiles)
+{
+    const ReadOnlyFolder folder(path("read-only"), oldFiles, {"out.bkr", "list.txt"});
+    if (!folder.problem().isEmpty())
+        GTEST_SKIP() << "no read-only folder here: " << folder.problem().toStdString();
+
+    saveImage(folder.filePath("out.bkr"));
+    saveList(folder.filePath("list.txt"));
+
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Готово"});
+    EXPECT_EQ(contentsOf(folder.filePath("out.bkr")).size(), 6336);
+    EXPECT_EQ(contentsOf(folder.filePath("list.txt")), "tone.krd\r\n");
+    EXPECT_EQ(QDir(folder.filePath({})).entryList(QDir::Files),
+              (QStringList{"list.txt", "out.bkr"}));
 }
 
 // The image (6336 bytes) runs out of room in its data page, the list (10
@@ -116,8 +134,8 @@ TEST_F(BadFilesTest, AFullDiskLeavesTheOldImageAndListAndNoPartOfTheNewOnes)
 
     expectErrors({"Не удалось записать файл " + folder + "/out.bkr: ",
                   "Не удалось записать файл " + folder + "/new.bkr: ",
-                  "Не удалось записать список " + folder + "/list.txt: ",
-                  "Не удалось записать список " + folder + "/new.txt: "});
+                  "Не удалось записать файл " + folder + "/list.txt: ",
+                  "Не удалось записать файл " + folder + "/new.txt: "});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"list.txt", "out.bkr"}));
     EXPECT_EQ(contentsOf(folder + "/out.bkr"), "old image");
     EXPECT_EQ(contentsOf(folder + "/list.txt"), "old.krd\r\n");

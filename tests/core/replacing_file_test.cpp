@@ -1,11 +1,17 @@
+#include "core/operation_error.h"
 #include "core/replacing_file.h"
 #include "tests/support/recording_files.h"
+#include "tests/support/unwritable_folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +31,13 @@ class ReplacingFileTest : public testing::Test
 {
 protected:
     QString path(const QString &name) const { return dir.filePath(name); }
+
+    static void replace(const QString &target, const QByteArray &contents)
+    {
+        ReplacingFile replacing(target);
+        replacing.write(contents);
+        replacing.commit();
+    }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::System); }
 
     QTemporaryDir dir;
@@ -48,4 +61,77 @@ TEST_F(ReplacingFileTest, TouchesTheTargetOnlyOnCommitAndKeepsItsPermissions)
     EXPECT_EQ(files(), QStringList{"out.bkr"});
     EXPECT_EQ(QFile::permissions(target) & kModeBits,
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+}
+
+// Renaming a new file over such a target would part it from its other names
+// or give it away to another owner: it is written in place.
+TEST_F(ReplacingFileTest, AFileWithOtherNamesStaysOneFile)
+{
+    const QString target = writeFile(path("list.txt"), "old list, longer than the new");
+    ASSERT_TRUE(QFile::link(target, path("symbolic.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                     QFile::encodeName(path("hard.txt")).constData()),
+              0);
+
+    replace(path("symbolic.txt"), "new list");
+    EXPECT_TRUE(QFileInfo(path("symbolic.txt")).isSymLink());
+    EXPECT_EQ(contentsOf(target), "new list");
+
+    replace(path("hard.txt"), "newer, and the longest list");
+    EXPECT_EQ(contentsOf(target), "newer, and the longest list");
+    EXPECT_EQ(std::filesystem::hard_link_count(QFile::encodeName(target).toStdString()), 2u);
+    EXPECT_EQ(files(), (QStringList{"hard.txt", "list.txt", "symbolic.txt"}));
+}
+
+TEST_F(ReplacingFileTest, AFileOfAnotherOwnerKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file away";
+    const QString target = writeFile(path("out.bkr"), "old image");
+    constexpr uid_t kSomeoneElse = 4321;
+    ASSERT_EQ(chown(QFile::encodeName(target).constData(), kSomeoneElse, kSomeoneElse), 0);
+
+    replace(target, "new image");
+    EXPECT_EQ(contentsOf(target), "new image");
+    EXPECT_EQ(QFileInfo(target).ownerId(), kSomeoneElse);
+    EXPECT_EQ(QFileInfo(target).groupId(), kSomeoneElse);
+    EXPECT_EQ(files(), QStringList{"out.bkr"});
+}
+
+TEST_F(ReplacingFileTest, AFolderThatTakesNoNewFileStillLetsItsWritableFileBeReplaced)
+{
+    const ReadOnlyFolder folder(path("read-only"),
+                                {{"list.txt", "old list"}, {"fixed.txt", "fixed"}}, {"list.txt"});
+    if (!folder.problem().isEmpty())
+        GTEST_SKIP() << "no read-only folder here: " << folder.problem().toStdString();
+    const QString list = folder.filePath("list.txt");
+
+    for (const QByteArray &contents :
+         {QByteArray("a longer list than before"), QByteArray("short")}) {
+        replace(list, contents);
+        EXPECT_EQ(contentsOf(list), contents);
+    }
+    for (const char *name : {"fixed.txt", "new.txt"})
+        EXPECT_THROW(replace(folder.filePath(name), "new"), OperationError) << name;
+    EXPECT_EQ(contentsOf(folder.filePath("fixed.txt")), "fixed");
+    EXPECT_EQ(QDir(folder.filePath({})).entryList(QDir::Files),
+              (QStringList{"fixed.txt", "list.txt"}));
+}
+
+// Written in place, a file that a full disk keeps from growing keeps its
+// old contents.
+TEST_F(ReplacingFileTest, InPlaceAFullDiskLeavesTheOldContents)
+{
+    const QString target = writeFile(path("list.txt"), "old list");
+    ASSERT_TRUE(QFile::link(target, path("link.txt")));
+    const FileSizeLimit room(12);
+    try {
+        replace(path("link.txt"), "a list that does not fit");
+        ADD_FAILURE() << "reported written";
+    } catch (const OperationError &error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Не удалось записать файл %1: ").arg(path("link.txt"))))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(contentsOf(target), "old list");
 }

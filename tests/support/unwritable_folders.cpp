@@ -29,23 +29,30 @@ void writeFiles(const QString &folder, const std::map<QString, QByteArray> &file
 
 } // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(const QString &path, const std::map<QString, QByteArray> &files)
+ReadOnlyFolder::ReadOnlyFolder(const QString &path, const std::map<QString, QByteArray> &files,
+                               const QStringList &writable)
     : path_(path)
 {
     if (!QDir().mkpath(path_))
         throw std::runtime_error("cannot make the folder " + path_.toStdString());
     if (geteuid() == 0) {
-        mounted_ = mountReadOnly(files);
+        mounted_ = mountReadOnly(files, writable);
         return;
     }
     writeFiles(path_, files);
-    if (!QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner))
+    bool locked = QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
+    for (const auto &[name, bytes] : files) {
+        if (!writable.contains(name))
+            locked = QFile::setPermissions(filePath(name), QFile::ReadOwner) && locked;
+    }
+    if (!locked)
         problem_ = QStringLiteral("chmod failed");
 }
 
 // The namespace is this thread's alone, so the mount is seen by nobody else
 // and goes with the process at the latest.
-bool ReadOnlyFolder::mountReadOnly(const std::map<QString, QByteArray> &files)
+bool ReadOnlyFolder::mountReadOnly(const std::map<QString, QByteArray> &files,
+                                   const QStringList &writable)
 {
     const QByteArray where = QFile::encodeName(path_);
     if (unshare(CLONE_NEWNS) != 0) {
@@ -58,8 +65,19 @@ bool ReadOnlyFolder::mountReadOnly(const std::map<QString, QByteArray> &files)
         return false;
     }
     writeFiles(path_, files);
-    if (mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") != 0)
+    if (mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") != 0) {
         problem_ = systemError("remount");
+        return true;
+    }
+    const QString beside = path_ + QStringLiteral(".writable");
+    QDir().mkpath(beside);
+    for (const QString &name : writable) {
+        const QString source = writeFile(beside + QLatin1Char('/') + name, files.at(name));
+        if (mount(QFile::encodeName(source).constData(),
+                  QFile::encodeName(filePath(name)).constData(), nullptr, MS_BIND, nullptr)
+            != 0)
+            problem_ = systemError("mount --bind");
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -9,13 +10,16 @@
 #include <sys/resource.h>
 
 // A folder that takes no new files and no changes, holding the files it was
-// made with. For root, whom permissions do not stop, it is a read-only file
-// system mounted in a mount namespace of the calling thread's own; for
-// others a folder without write permission.
+// made with; those named writable may still be written. For root, whom
+// permissions do not stop, it is a read-only file system mounted in a mount
+// namespace of the calling thread's own, each writable file bound over its
+// name from a folder beside it; for others a folder without write
+// permission.
 class ReadOnlyFolder
 {
 public:
-    ReadOnlyFolder(const QString &path, const std::map<QString, QByteArray> &files);
+    ReadOnlyFolder(const QString &path, const std::map<QString, QByteArray> &files,
+                   const QStringList &writable = {});
     ~ReadOnlyFolder();
     ReadOnlyFolder(const ReadOnlyFolder &) = delete;
     ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
@@ -25,7 +29,7 @@ public:
     QString filePath(const QString &name) const { return path_ + QLatin1Char('/') + name; }
 
 private:
-    bool mountReadOnly(const std::map<QString, QByteArray> &files);
+    bool mountReadOnly(const std::map<QString, QByteArray> &files, const QStringList &writable);
 
     QString path_;
     QString problem_;
