@@ -1,11 +1,11 @@
 // soundloader-cli decode: the WAV file the window's preview plays.
 #include "audio/wav_image.h"
 #include "core/operation_error.h"
+#include "core/replacing_file.h"
 #include "tools/cli/cli_output.h"
 #include "tools/cli/verbs.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -20,13 +20,11 @@ bool sameFile(const QString &a, const QString &b)
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
-// Replaces the file only once the whole image is written.
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw OperationError(
-            QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+    ReplacingFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "tools/demo/demo_set.h"
 
+#include "core/replacing_file.h"
 #include "table/list_file.h"
 #include "tools/demo/sound_signals.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -61,11 +61,9 @@ QStringList writeDemoRecordings(const QString &folder)
     QStringList names;
     for (const DemoRecording &recording : demoRecordings()) {
         const QString path = QDir(folder).filePath(recording.fileName);
-        QSaveFile file(path);
-        const QByteArray bytes = encodedRecording(recording.signal, recording.encoding);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error("cannot write " + path.toStdString() + ": "
-                                     + file.errorString().toStdString());
+        ReplacingFile file(path);
+        file.write(encodedRecording(recording.signal, recording.encoding));
+        file.commit();
         paths << path;
         names << recording.fileName;
     }
