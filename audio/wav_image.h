@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/adpcm.h"
+#include "table/recording_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +11,7 @@
 // The preview's sound: a complete WAV file image in memory, a 44-byte header
 // and 16-bit mono samples at 22050 per second, whatever the recording.
 inline constexpr int kWavHeaderSize = 44;
-inline constexpr int32_t kPreviewSampleRate = 22050;
+inline constexpr int32_t kPreviewSampleRate = kRecordingSampleRate;
 
 // One hour of sound. A longer or negative sample count comes from a broken
 // header, and its image would not fit a sane amount of memory.

@@ -3,8 +3,8 @@
 // bytes in the same run. Goal: at least 200 million samples per second on
 // one core, and faster than ffmpeg. The last lines give the ratio.
 #include "audio/wav_image.h"
+#include "import/adpcm_encoder.h"
 #include "tests/support/ffmpeg_ima_ssi.h"
-#include "tools/demo/adpcm_encoder.h"
 #include "tools/demo/sound_signals.h"
 
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ const QByteArray &minuteOfCodes()
             const double swell = 0.6 + 0.4 * std::sin(double(i) / 3000);
             signal[i] = static_cast<int16_t>(swell * (signal[i] + overtone[i]));
         }
-        return adpcmFollowing(signal);
+        return encodeAdpcmGreedy(signal);
     }();
     return codes;
 }

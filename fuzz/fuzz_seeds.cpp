@@ -2,9 +2,9 @@
 // FOLDER/<target>/: recording files, list files, device answers, images
 // built from recordings and the device's replies during an upload.
 #include "image/build_image.h"
+#include "import/adpcm_encoder.h"
 #include "table/recording_file.h"
 #include "tests/support/recording_files.h"
-#include "tools/demo/adpcm_encoder.h"
 #include "tools/demo/sound_signals.h"
 
 #include <QDir>
@@ -42,7 +42,7 @@ std::vector<Seed> recordings()
         {"tone", recordingBytes({1000, 2000, 2500, 0, QByteArray(1000, '\x01')})},
         {"adpcm-odd-count", recordingBytes({2, 3, 100, 0, "\x77\x77"})},
         {"adpcm-sine",
-         recordingBytes({1100, 2200, 100, 0, adpcmFollowing(toneSamples(440, 2200, 8000))})},
+         recordingBytes({1100, 2200, 100, 0, encodeAdpcmGreedy(toneSamples(440, 2200, 8000))})},
         {"pcm8", recordingBytes({4, 4, 100, 1, QByteArray("\x00\x7F\x80\xFF", 4)})},
         {"pcm16", recordingBytes({4, 2, 100, 2, "\x01\x02\x03\x04"})},
         {"unknown-type-short-data",

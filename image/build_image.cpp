@@ -1,9 +1,9 @@
 #include "image/build_image.h"
 
 #include "core/operation_error.h"
+#include "core/replacing_file.h"
 #include "image/image_format.h"
 #include "image/image_plan.h"
-#include "core/replacing_file.h"
 #include "table/recording_file.h"
 
 #include <algorithm>

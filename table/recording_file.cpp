@@ -69,6 +69,22 @@ RecordingHeader RecordingHeader::parse(const char *bytes)
     return header;
 }
 
+QByteArray RecordingHeader::bytes() const
+{
+    QByteArray header(kSize, '\0');
+    header.replace(0, std::min<int>(4, magic.size()), magic.left(4));
+    const auto put = [&header](int offset, int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            header[offset + i] =
+                static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    };
+    put(4, dataLength);
+    put(8, sampleCount);
+    put(12, durationMs);
+    header[16] = static_cast<char>(encodingType);
+    return header;
+}
+
 RecordingFile readRecordingFile(const QString &path)
 {
     const QFileInfo info(path);

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+// Every recording holds sound at this many samples per second.
+inline constexpr int32_t kRecordingSampleRate = 22050;
+
 // The 512-byte header in front of every recording file (little-endian).
 struct RecordingHeader {
     static constexpr int kSize = 512;
@@ -22,6 +25,8 @@ struct RecordingHeader {
 
     // bytes must hold at least kSize bytes.
     static RecordingHeader parse(const char *bytes);
+    // kSize bytes: the magic and the fields; the bytes nobody reads are zero.
+    QByteArray bytes() const;
 };
 
 enum class RecordingCheck { Valid, Missing, WrongFormat };

@@ -1,9 +1,9 @@
 // Our decoder against ffmpeg's on sound that never reaches the clamps, where
 // the two must agree sample for sample.
 #include "audio/wav_image.h"
+#include "import/adpcm_encoder.h"
 #include "tests/support/ffmpeg_ima_ssi.h"
 #include "tests/support/recording_files.h"
-#include "tools/demo/adpcm_encoder.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -41,7 +41,7 @@ std::vector<int16_t> sweepWithHiss(int count)
 TEST(AdpcmReference, AgreesWithFfmpegOnAnEightSecondRecording)
 {
     // 88,200 data bytes: more than one read of the file, and an odd count.
-    const QByteArray codes = adpcmFollowing(sweepWithHiss(8 * 22050));
+    const QByteArray codes = encodeAdpcmGreedy(sweepWithHiss(8 * 22050));
     const int32_t sampleCount = static_cast<int32_t>(2 * codes.size() - 1);
     QTemporaryDir dir;
     RecordingFields fields;

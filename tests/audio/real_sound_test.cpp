@@ -3,8 +3,8 @@
 // starts the server, with a null sink "test" whose monitor is recorded here.
 #include "audio/sound_out.h"
 #include "audio/wav_image.h"
+#include "import/adpcm_encoder.h"
 #include "tests/support/recording_files.h"
-#include "tools/demo/adpcm_encoder.h"
 #include "tools/demo/sound_signals.h"
 
 #include <QAudioDevice>
@@ -105,7 +105,7 @@ TEST(RealSound, LoopedToneArrivesAndSilenceFollowsTheStop)
     QTemporaryDir dir;
     RecordingFields fields;
     fields.sampleCount = kRate / 10;
-    fields.data = adpcmFollowing(toneSamples(1000, fields.sampleCount, 12000));
+    fields.data = encodeAdpcmGreedy(toneSamples(1000, fields.sampleCount, 12000));
     fields.dataLength = static_cast<int32_t>(fields.data.size());
     const QByteArray image =
         readPreviewImage(writeRecording(dir.filePath(QStringLiteral("tone.krd")), fields));

@@ -7,9 +7,9 @@
 #include "table/recording_file.h"
 #include "table/recording_grid.h"
 #include "tests/link/simulator.h"
+#include "tests/support/recording_files.h"
 #include "tests/support/scripted_prompts.h"
 #include "tools/demo/demo_set.h"
-#include "tools/demo/recording_writer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -110,7 +110,7 @@ public:
             const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
             QThread::msleep(300);
             taken = shootArea(name, shotArea);
-            const QByteArray bytes = recordingHeader(1000, 2000, 91, 0) + QByteArray(1000, '\0');
+            const QByteArray bytes = recordingBytes({1000, 2000, 91, 0, QByteArray(1000, '\0')});
             if (fd >= 0) {
                 taken =
                     ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && taken;

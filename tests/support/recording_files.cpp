@@ -1,6 +1,6 @@
 #include "tests/support/recording_files.h"
 
-#include "tools/demo/recording_writer.h"
+#include "table/recording_file.h"
 
 #include <QFile>
 
@@ -8,10 +8,13 @@
 
 QByteArray recordingBytes(const RecordingFields &fields)
 {
-    QByteArray bytes =
-        recordingHeader(fields.dataLength, fields.sampleCount, fields.durationMs, fields.type);
-    bytes.replace(0, 4, fields.magic.leftJustified(4, '\0', true));
-    return bytes + fields.data;
+    RecordingHeader header;
+    header.magic = fields.magic;
+    header.dataLength = fields.dataLength;
+    header.sampleCount = fields.sampleCount;
+    header.durationMs = fields.durationMs;
+    header.encodingType = fields.type;
+    return header.bytes() + fields.data;
 }
 
 QString writeFile(const QString &path, const QByteArray &bytes)

@@ -21,9 +21,9 @@ struct Sound {
 std::vector<Sound> sounds()
 {
     return {
-        {"tone-440hz", toneSamples(440, 2 * kSignalRate, kAmplitude)},
-        {"tone-1000hz", toneSamples(1000, kSignalRate, kAmplitude)},
-        {"sweep-200-4000hz", sweepSamples(200, 4000, 3 * kSignalRate, kAmplitude)},
+        {"tone-440hz", toneSamples(440, 2 * kRecordingSampleRate, kAmplitude)},
+        {"tone-1000hz", toneSamples(1000, kRecordingSampleRate, kAmplitude)},
+        {"sweep-200-4000hz", sweepSamples(200, 4000, 3 * kRecordingSampleRate, kAmplitude)},
     };
 }
 
@@ -62,7 +62,12 @@ QStringList writeDemoRecordings(const QString &folder)
     for (const DemoRecording &recording : demoRecordings()) {
         const QString path = QDir(folder).filePath(recording.fileName);
         ReplacingFile file(path);
-        file.write(encodedRecording(recording.signal, recording.encoding));
+        const QByteArray data = encodeSound(recording.signal, recording.encoding);
+        const auto sampleCount = static_cast<int32_t>(recording.signal.size());
+        file.write(
+            recordingHeaderOf(sampleCount, recording.encoding, static_cast<int32_t>(data.size()))
+                .bytes());
+        file.write(data);
         file.commit();
         paths << path;
         names << recording.fileName;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/demo/recording_writer.h"
+#include "import/sound_encoding.h"
 
 #include <QString>
 #include <QStringList>

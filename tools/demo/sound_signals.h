@@ -1,11 +1,12 @@
 #pragma once
 
+#include "table/recording_file.h"
+
 #include <cstdint>
 #include <vector>
 
-// Sound at the device's 22050 samples per second, for demo recordings,
-// tests and benchmarks.
-inline constexpr int kSignalRate = 22050;
+// Sound at the device's kRecordingSampleRate, for demo recordings, tests
+// and benchmarks.
 
 // A sine of hz; count samples.
 std::vector<int16_t> toneSamples(double hz, int count, double amplitude);

@@ -1,0 +1,286 @@
+#include "import/adpcm_encoder.h"
+
+#include "audio/adpcm_bytes.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr int kStepIndices = 89;
+constexpr int kMostPerStepIndex = 8;
+constexpr int kMostPaths = kStepIndices * kMostPerStepIndex;
+// Steps whose choices are kept for tracing back. Paths nearly always meet
+// within a few dozen steps; where they have not met when this history is
+// full (long quiet stretches), the best path decides the oldest kHold steps.
+constexpr int64_t kHistory = 2048;
+constexpr int64_t kHold = 512;
+constexpr int64_t kProgressInterval = int64_t{1} << 16;
+
+void putCode(QByteArray &stream, int64_t sample, uint8_t code)
+{
+    char &byte = stream[static_cast<qsizetype>(sample / 2)];
+    byte = static_cast<char>(sample % 2 == 0 ? (byte & 0x0F) | (code << 4) : (byte & 0xF0) | code);
+}
+
+int32_t decoded(int32_t predictor, int stepIndex, uint8_t code)
+{
+    return std::clamp(predictor + kAdpcmByteTables.difference[stepIndex][code], -32767, 32767);
+}
+
+// A Viterbi search over code sequences, pruned to a few paths per step
+// index. Two paths with the same step index and nearly the same predictor
+// have nearly the same future, so only the cheaper one is kept.
+class AdpcmSearch
+{
+public:
+    AdpcmSearch(std::span<const int16_t> samples, int pathsPerStepIndex)
+        : samples_(samples),
+          width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
+          links_(static_cast<size_t>(kHistory * kMostPaths)),
+          stream_(static_cast<qsizetype>((samples.size() + 1) / 2), '\0')
+    {
+        paths_.push_back({0, 0, 0});
+    }
+
+    QByteArray run(const EncodingProgress &progress)
+    {
+        const auto count = static_cast<int64_t>(samples_.size());
+        for (int64_t t = 0; t < count; ++t) {
+            extend(t);
+            if (t + 1 - emitted_ == kHistory)
+                settle(t);
+            if (progress && (t + 1) % kProgressInterval == 0)
+                progress(t + 1);
+        }
+        if (count > 0)
+            emitThrough(count - 1, bestSlot());
+        return stream_;
+    }
+
+private:
+    struct Path {
+        int64_t cost; // squared error so far
+        int32_t predictor;
+        int32_t stepIndex;
+    };
+    struct Offer {
+        int64_t cost;
+        int32_t predictor;
+        uint16_t parent; // slot of the path it extends
+        uint8_t code;
+    };
+    struct Bucket { // the cheapest offers landing on one step index, cheapest first
+        int count = 0;
+        std::array<Offer, kMostPerStepIndex> offers;
+    };
+    struct Link {
+        uint16_t parent;
+        uint8_t code;
+    };
+
+    Link &link(int64_t step, int slot)
+    {
+        return links_[static_cast<size_t>((step % kHistory) * kMostPaths + slot)];
+    }
+
+    // Offers to every live path the codes worth trying for sample t: the
+    // magnitudes around the nearest one, the jump of magnitude 4 that grows
+    // the step less when the signal rises steeply, and the other sign of
+    // the smallest code, which keeps the step small on a flat stretch.
+    void extend(int64_t t)
+    {
+        const int32_t target = samples_[static_cast<size_t>(t)];
+        for (size_t slot = 0; slot < paths_.size(); ++slot) {
+            const Path &path = paths_[slot];
+            const int32_t step = kAdpcmStepSizes[static_cast<size_t>(path.stepIndex)];
+            const int32_t difference = target - path.predictor;
+            const uint8_t sign = difference < 0 ? 8 : 0;
+            const int nearest = std::min(7, 4 * std::abs(difference) / step);
+            const int lowest = std::max(0, nearest - 1);
+            const int highest = std::min(7, nearest + 1);
+            for (int magnitude = lowest; magnitude <= highest; ++magnitude)
+                offer(target, slot, sign | magnitude);
+            if (nearest >= 2 && (lowest > 4 || highest < 4))
+                offer(target, slot, sign | 4);
+            if (nearest <= 1)
+                offer(target, slot, sign ^ 8);
+        }
+        collect(t);
+    }
+
+    void offer(int32_t target, size_t slot, uint8_t code)
+    {
+        const Path &path = paths_[slot];
+        const int32_t predictor = decoded(path.predictor, path.stepIndex, code);
+        const int64_t error = target - predictor;
+        const int64_t cost = path.cost + error * error;
+        const int stepIndex = kAdpcmByteTables.nextIndex[path.stepIndex][code];
+        Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
+        if (bucket.count == width_ && cost >= bucket.offers[static_cast<size_t>(width_ - 1)].cost)
+            return;
+        if (bucket.count == 0)
+            touched_.push_back(stepIndex);
+        place(bucket, {cost, predictor, static_cast<uint16_t>(slot), code},
+              kAdpcmStepSizes[static_cast<size_t>(stepIndex)] >> 5);
+    }
+
+    void place(Bucket &bucket, const Offer &offer, int32_t nearness)
+    {
+        auto *const begin = bucket.offers.begin();
+        auto *end = begin + bucket.count;
+        auto *const twin = std::find_if(begin, end, [&](const Offer &kept) {
+            return std::abs(kept.predictor - offer.predictor) <= nearness;
+        });
+        if (twin != end) {
+            if (twin->cost <= offer.cost)
+                return;
+            std::move(twin + 1, end, twin);
+            --end;
+            --bucket.count;
+        }
+        auto *const at =
+            std::find_if(begin, end, [&](const Offer &kept) { return kept.cost > offer.cost; });
+        if (bucket.count < width_) {
+            std::move_backward(at, end, end + 1);
+            ++bucket.count;
+        } else {
+            std::move_backward(at, end - 1, end);
+        }
+        *at = offer;
+    }
+
+    // The kept offers become the live paths of step t.
+    void collect(int64_t t)
+    {
+        paths_.clear();
+        for (int stepIndex : touched_) {
+            Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
+            for (int k = 0; k < bucket.count; ++k) {
+                const Offer &kept = bucket.offers[static_cast<size_t>(k)];
+                link(t, static_cast<int>(paths_.size())) = {kept.parent, kept.code};
+                paths_.push_back({kept.cost, kept.predictor, stepIndex});
+            }
+            bucket.count = 0;
+        }
+        touched_.clear();
+        pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(paths_.size());
+    }
+
+    // Writes the codes every live path agrees on; where they disagree too
+    // far back, keeps only the paths through the best one's choices.
+    void settle(int64_t t)
+    {
+        const int64_t hold = emitted_ + kHold - 1;
+        std::vector<int> heads(paths_.size());
+        for (size_t slot = 0; slot < heads.size(); ++slot)
+            heads[slot] = static_cast<int>(slot);
+        for (int64_t step = t; step >= hold; --step) {
+            if (heads.size() == 1) {
+                emitThrough(step, heads.front());
+                return;
+            }
+            heads = parentsOf(step, heads);
+        }
+        int slot = bestSlot();
+        for (int64_t step = t; step > hold; --step)
+            slot = link(step, slot).parent;
+        keepDescendantsOf(hold, slot, t);
+        emitThrough(hold, slot);
+    }
+
+    std::vector<int> parentsOf(int64_t step, const std::vector<int> &heads)
+    {
+        ++stamp_;
+        std::vector<int> parents;
+        for (int slot : heads) {
+            const int parent = link(step, slot).parent;
+            if (seen_[static_cast<size_t>(parent)] != stamp_) {
+                seen_[static_cast<size_t>(parent)] = stamp_;
+                parents.push_back(parent);
+            }
+        }
+        return parents;
+    }
+
+    void keepDescendantsOf(int64_t step, int slot, int64_t t)
+    {
+        std::vector<char> kept(kMostPaths, 0);
+        kept[static_cast<size_t>(slot)] = 1;
+        for (int64_t later = step + 1; later <= t; ++later) {
+            std::vector<char> next(kMostPaths, 0);
+            for (int s = 0; s < pathCounts_[static_cast<size_t>(later % kHistory)]; ++s)
+                next[static_cast<size_t>(s)] = kept[link(later, s).parent];
+            kept.swap(next);
+        }
+        size_t live = 0;
+        for (size_t s = 0; s < paths_.size(); ++s) {
+            if (!kept[s])
+                continue;
+            link(t, static_cast<int>(live)) = link(t, static_cast<int>(s));
+            paths_[live++] = paths_[s];
+        }
+        paths_.resize(live);
+        pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(live);
+    }
+
+    void emitThrough(int64_t step, int slot)
+    {
+        for (int64_t s = step; s >= emitted_; --s) {
+            const Link &choice = link(s, slot);
+            putCode(stream_, s, choice.code);
+            slot = choice.parent;
+        }
+        emitted_ = step + 1;
+    }
+
+    int bestSlot() const
+    {
+        const auto best =
+            std::min_element(paths_.begin(), paths_.end(),
+                             [](const Path &a, const Path &b) { return a.cost < b.cost; });
+        return static_cast<int>(best - paths_.begin());
+    }
+
+    std::span<const int16_t> samples_;
+    int width_;
+    std::vector<Path> paths_; // live paths; a path's position is its slot in the step's links
+    std::array<Bucket, kStepIndices> buckets_{};
+    std::vector<int> touched_; // step indices with offers, in the order first offered
+    std::vector<Link> links_;  // kHistory rows of kMostPaths
+    std::array<int, kHistory> pathCounts_{};
+    std::array<int64_t, kMostPaths> seen_{};
+    int64_t stamp_ = 0;
+    int64_t emitted_ = 0; // the first step whose code is not written yet
+    QByteArray stream_;
+};
+
+} // namespace
+
+QByteArray encodeAdpcm(std::span<const int16_t> samples, AdpcmSearchWidth width,
+                       const EncodingProgress &progress)
+{
+    return AdpcmSearch(samples, width.pathsPerStepIndex).run(progress);
+}
+
+QByteArray encodeAdpcmGreedy(std::span<const int16_t> samples)
+{
+    QByteArray stream(static_cast<qsizetype>((samples.size() + 1) / 2), '\0');
+    TAdpcmState state;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        uint8_t best = 0;
+        int32_t bestError = INT32_MAX;
+        for (uint8_t code = 0; code < 16; ++code) {
+            const int32_t error =
+                std::abs(decoded(state.Predictor, state.StepIndex, code) - samples[i]);
+            if (error < bestError) {
+                best = code;
+                bestError = error;
+            }
+        }
+        AdpcmDecode(best, state);
+        putCode(stream, static_cast<int64_t>(i), best);
+    }
+    return stream;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+// Reports how many samples are encoded so far; may throw to stop the work.
+using EncodingProgress = std::function<void(int64_t samplesDone)>;
+
+// How widely the search looks. More paths per step index cost time in
+// proportion and gain a few hundredths of a dB.
+struct AdpcmSearchWidth {
+    int pathsPerStepIndex = 3; // 1..8
+};
+
+// The device's IMA ADPCM stream for samples: one continuous stream from
+// predictor 0 and step index 0, two codes a byte, high nibble first (an odd
+// count leaves the last low nibble 0). The codes are chosen by a pruned
+// search over code sequences that minimises the squared error of what the
+// device's decoder will play back.
+QByteArray encodeAdpcm(std::span<const int16_t> samples, AdpcmSearchWidth width = {},
+                       const EncodingProgress &progress = {});
+
+// The same stream, each code the one that decodes nearest to its sample:
+// fast and a few dB worse. Test signals and measurements use it as the
+// plain baseline.
+QByteArray encodeAdpcmGreedy(std::span<const int16_t> samples);

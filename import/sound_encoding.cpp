@@ -1,0 +1,89 @@
+#include "import/sound_encoding.h"
+
+#include "audio/wav_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QByteArray pcm8(std::span<const int16_t> samples)
+{
+    QByteArray bytes(static_cast<qsizetype>(samples.size()), '\0');
+    for (size_t i = 0; i < samples.size(); ++i)
+        bytes[static_cast<qsizetype>(i)] =
+            static_cast<char>(std::clamp<long>(std::lround(samples[i] / 256.0), -128, 127));
+    return bytes;
+}
+
+QByteArray pcm16(std::span<const int16_t> samples)
+{
+    QByteArray bytes(static_cast<qsizetype>(2 * samples.size()), '\0');
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const auto sample = static_cast<uint16_t>(samples[i]);
+        bytes[static_cast<qsizetype>(2 * i)] = static_cast<char>(sample & 0xFF);
+        bytes[static_cast<qsizetype>(2 * i + 1)] = static_cast<char>(sample >> 8);
+    }
+    return bytes;
+}
+
+} // namespace
+
+QByteArray encodeSound(std::span<const int16_t> samples, Encoding encoding,
+                       const EncodingProgress &progress)
+{
+    switch (encoding) {
+    case Encoding::Adpcm:
+        return encodeAdpcm(samples, {}, progress);
+    case Encoding::Pcm8:
+        return pcm8(samples);
+    case Encoding::Pcm16:
+        break;
+    }
+    return pcm16(samples);
+}
+
+int64_t encodedSize(int64_t sampleCount, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Adpcm:
+        return (sampleCount + 1) / 2;
+    case Encoding::Pcm8:
+        return sampleCount;
+    case Encoding::Pcm16:
+        break;
+    }
+    return 2 * sampleCount;
+}
+
+RecordingHeader recordingHeaderOf(int32_t sampleCount, Encoding encoding, int32_t dataLength)
+{
+    RecordingHeader header;
+    header.magic = "KROD";
+    header.dataLength = dataLength;
+    header.sampleCount = sampleCount;
+    header.durationMs =
+        static_cast<int32_t>(std::llround(sampleCount * 1000.0 / kRecordingSampleRate));
+    header.encodingType = static_cast<int8_t>(encoding);
+    return header;
+}
+
+double encodingSnrDb(std::span<const int16_t> samples, Encoding encoding, const QByteArray &data)
+{
+    // The preview's decoder is the device's playback.
+    WavImageBuilder playback(static_cast<int32_t>(samples.size()), static_cast<int>(encoding));
+    playback.feed(data.constData(), std::min<qint64>(data.size(), playback.bytesWanted()));
+    const QByteArray image = playback.finish();
+    const auto *played = reinterpret_cast<const uchar *>(image.constData() + kWavHeaderSize);
+    double signal = 0;
+    double error = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const auto sample = static_cast<int16_t>(played[2 * i] | played[2 * i + 1] << 8);
+        signal += double(samples[i]) * samples[i];
+        error += double(samples[i] - sample) * (samples[i] - sample);
+    }
+    if (error == 0)
+        return std::numeric_limits<double>::infinity();
+    return 10 * std::log10(signal / error);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// What a sound file holds, as its container tells before decoding.
+struct SoundFileInfo {
+    QString format;         // the container's long name, e.g. "WAV / WAVE (Waveform Audio)"
+    QString codec;          // the audio stream's codec, e.g. "MP3 (MPEG audio layer 3)"
+    int64_t durationMs = 0; // 0 when the container does not tell
+    int channels = 0;
+    int sampleRate = 0;
+};
+
+// Reports samples read so far and the count expected (0 when unknown); may
+// throw to stop the work.
+using ReadingProgress = std::function<void(int64_t samplesRead, int64_t samplesExpected)>;
+
+// Both throw OperationError, in words for the user, for a file that is not
+// there, cannot be opened, is not a sound FFmpeg reads or holds no sound.
+SoundFileInfo probeSoundFile(const QString &path);
+
+// The file's audio stream mixed down to mono at kRecordingSampleRate. A sound
+// of more than maxSamples samples, or of none, is refused.
+std::vector<int16_t> readSoundFile(const QString &path, int64_t maxSamples,
+                                   const ReadingProgress &progress = {});
