@@ -1,5 +1,5 @@
 #include "app/port_selector.h"
-#include "tests/link/simulator.h"
+#include "tests/support/simulator.h"
 #include "tests/support/window_fixture.h"
 
 #include <QLabel>

@@ -4,9 +4,9 @@
 // header, NAKs after a second of quiet and waits; a lone 04 then ends its
 // receiving; and it empties its input right after each ACK, which a small
 // library preloaded into it stops (rx_keep_input.cpp).
-#include "tests/link/upload_device.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_files.h"
+#include "tests/support/upload_device.h"
 
 #include <QFile>
 #include <QProcess>

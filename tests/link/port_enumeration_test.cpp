@@ -1,6 +1,6 @@
 #include "link/port_enumeration.h"
 #include "tests/link/pty_peer.h"
-#include "tests/link/simulator.h"
+#include "tests/support/simulator.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/port_selector.h"
-#include "tests/link/upload_device.h"
 #include "tests/support/recording_files.h"
+#include "tests/support/upload_device.h"
 #include "tests/support/window_fixture.h"
 
 #include <QFile>

@@ -6,9 +6,9 @@
 #include "app/tfmain.h"
 #include "table/recording_file.h"
 #include "table/recording_grid.h"
-#include "tests/link/simulator.h"
 #include "tests/support/recording_files.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/simulator.h"
 #include "tools/demo/demo_set.h"
 
 #include <QAbstractItemView>

@@ -2,8 +2,8 @@
 // fault drawn at random, and checks that every upload ends once, as its
 // fault says it must, with the device holding the image exactly when the
 // program reported completion. Prints a table; fails on any mismatch.
-#include "tests/link/upload_device.h"
 #include "tests/soak/soak_drivers.h"
+#include "tests/support/upload_device.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

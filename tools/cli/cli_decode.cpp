@@ -2,17 +2,19 @@
 #include "audio/wav_image.h"
 #include "core/operation_error.h"
 #include "core/replacing_file.h"
-#include "tools/cli/cli_output.h"
 #include "tools/cli/verbs.h"
+#include "tools/common/command_line.h"
+#include "tools/common/console_output.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const QString kUsage =
-    QStringLiteral("Использование: soundloader-cli decode ЗАПИСЬ.krd ВЫХОД.wav\n\n"
-                   "Записывает звук записи в WAV-файл так, как его проигрывает озвучивание:\n"
+const QString kAbout =
+    QStringLiteral("Записывает звук записи в WAV-файл так, как его проигрывает озвучивание:\n"
                    "16 бит, моно, 22050 Гц.");
+const QString kRecording = QStringLiteral("ЗАПИСЬ.krd");
+const QString kOutput = QStringLiteral("ВЫХОД.wav");
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -31,17 +33,16 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
 
 int runDecode(const QStringList &args)
 {
-    if (helpAsked(args, kUsage))
-        return kExitOk;
-    if (args.size() != 2)
-        return usageError(kUsage, QStringLiteral("Нужны два имени файла: запись и WAV-файл"));
-    const QString &recording = args[0];
-    const QString &output = args[1];
-    if (sameFile(recording, output)) {
-        printError(QStringLiteral("WAV-файл не может заменить саму запись: %1").arg(output));
-        return kExitFailed;
-    }
-    return failingOnError([&] {
+    CommandLine line(QStringLiteral("soundloader-cli decode"), kAbout);
+    line.addArgument(kRecording, QStringLiteral("файл записи"));
+    line.addArgument(kOutput, QStringLiteral("WAV-файл, который будет записан"));
+    return line.run(args, [&] {
+        const QString recording = line.argument(kRecording);
+        const QString output = line.argument(kOutput);
+        if (sameFile(recording, output)) {
+            printError(QStringLiteral("WAV-файл не может заменить саму запись: %1").arg(output));
+            return kExitFailed;
+        }
         writeWholeFile(output, readPreviewImage(recording));
         return kExitOk;
     });

@@ -1,7 +1,7 @@
 #include "tools/cli/cli_device.h"
 
 #include "link/port_enumeration.h"
-#include "tools/cli/cli_output.h"
+#include "tools/common/console_output.h"
 
 #include <chrono>
 #include <thread>
@@ -27,6 +27,19 @@ QString tickReport(const Detection &detection, int32_t speed)
 }
 
 } // namespace
+
+DeviceOptions::DeviceOptions(CommandLine &line)
+    : port(line.addValue(
+        QStringLiteral("port"), QStringLiteral("ИМЯ"),
+        QStringLiteral("порт: имя из списка soundloader-cli ports (ttyUSB0) или путь"))),
+      model(line.addModel(ModelChoice::OrAuto,
+                          QStringLiteral("32 (115200 бод), 99 (230400 бод) или auto: опознать\n"
+                                         "модель перебором обеих скоростей (по умолчанию auto)"),
+                          QStringLiteral("auto"))),
+      timeout(line.addValue(QStringLiteral("timeout"), QStringLiteral("С"),
+                            QStringLiteral("сколько секунд опрашивать устройство (по умолчанию 6)"),
+                            QStringLiteral("6")))
+{}
 
 QString portPathOfArgument(const QString &port)
 {

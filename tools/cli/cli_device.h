@@ -2,11 +2,22 @@
 
 #include "link/device_detection.h"
 #include "link/serial_line.h"
+#include "tools/common/command_line.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+// The options that find the device: the port, the model (or auto) and how
+// long to ask it.
+struct DeviceOptions {
+    explicit DeviceOptions(CommandLine &line);
+
+    QCommandLineOption port;
+    QCommandLineOption model;
+    QCommandLineOption timeout;
+};
 
 // The device path of a port given as a name from `ports` (ttyUSB0) or as a path.
 QString portPathOfArgument(const QString &port);

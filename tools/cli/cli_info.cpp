@@ -2,16 +2,16 @@
 #include "core/operation_error.h"
 #include "table/recording_file.h"
 #include "table/refresh_table.h"
-#include "tools/cli/cli_output.h"
 #include "tools/cli/verbs.h"
+#include "tools/common/command_line.h"
+#include "tools/common/console_output.h"
 
 #include <QLocale>
 
 namespace {
 
-const QString kUsage =
-    QStringLiteral("Использование: soundloader-cli info ЗАПИСЬ.krd...\n\n"
-                   "Для каждого файла выводит то, что покажет таблица (имя файла, секунды,\n"
+const QString kAbout =
+    QStringLiteral("Для каждого файла выводит то, что покажет таблица (имя файла, секунды,\n"
                    "размер, тип), и число отсчетов из заголовка; для файла, который нельзя\n"
                    "добавить, - то же предупреждение, что и окно.");
 
@@ -30,18 +30,12 @@ QString rowOf(const QString &path, const RecordingHeader &header)
         .join(QLatin1Char('\t'));
 }
 
-} // namespace
-
-int runInfo(const QStringList &args)
+// Shows each file's row; a file that cannot be shown fails the verb.
+int showRows(const QStringList &paths)
 {
-    if (helpAsked(args, kUsage))
-        return kExitOk;
-    if (args.isEmpty())
-        return usageError(kUsage, QStringLiteral("Не указан ни один файл записи"));
-
     printOut(QStringLiteral("Имя файла\tСекунды\tРазмер\tТип\tОтсчетов"));
     int status = kExitOk;
-    for (const QString &path : args) {
+    for (const QString &path : paths) {
         try {
             const RecordingFile file = readRecordingFile(path);
             if (file.check == RecordingCheck::Valid) {
@@ -55,4 +49,14 @@ int runInfo(const QStringList &args)
         status = kExitFailed;
     }
     return status;
+}
+
+} // namespace
+
+int runInfo(const QStringList &args)
+{
+    CommandLine line(QStringLiteral("soundloader-cli info"), kAbout);
+    line.addArgument(QStringLiteral("ЗАПИСЬ.krd"), QStringLiteral("файлы записей"),
+                     Arity::OneOrMore);
+    return line.run(args, [&] { return showRows(line.arguments(QStringLiteral("ЗАПИСЬ.krd"))); });
 }

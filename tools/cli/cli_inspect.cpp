@@ -1,8 +1,9 @@
 // soundloader-cli inspect: what an image file holds and whether it keeps
 // every promise of its format.
 #include "image/image_reader.h"
-#include "tools/cli/cli_output.h"
 #include "tools/cli/verbs.h"
+#include "tools/common/command_line.h"
+#include "tools/common/console_output.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,8 +11,7 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "Использование: soundloader-cli inspect ОБРАЗ.bkr [--json]\n"
+const QString kAbout = QStringLiteral(
     "Показывает каталог и оглавление образа (начальный адрес, число отсчетов, тип,\n"
     "длина в страницах) и проверяет его: \"OK\" или первое несоответствие со смещением.\n"
     "Код выхода 0 только для целого образа.");
@@ -72,16 +72,13 @@ QString jsonReport(const ImageInspection &image)
 
 int runInspect(const QStringList &args)
 {
-    if (helpAsked(args, kUsage))
-        return kExitOk;
-    QStringList rest = args;
-    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (rest.size() != 1 || rest.constFirst().startsWith(QStringLiteral("--")))
-        return usageError(kUsage,
-                          rest.isEmpty() ? QStringLiteral("Не указан файл образа") : QString());
-    return failingOnError([&] {
-        const ImageInspection image = inspectImage(rest.constFirst());
-        printOut(json ? jsonReport(image) : plainReport(image));
+    CommandLine line(QStringLiteral("soundloader-cli inspect"), kAbout);
+    const QCommandLineOption json =
+        line.addFlag(QStringLiteral("json"), QStringLiteral("отчет в формате JSON"));
+    line.addArgument(QStringLiteral("ОБРАЗ.bkr"), QStringLiteral("файл образа"));
+    return line.run(args, [&] {
+        const ImageInspection image = inspectImage(line.argument(QStringLiteral("ОБРАЗ.bkr")));
+        printOut(line.isSet(json) ? jsonReport(image) : plainReport(image));
         return image.consistent() ? kExitOk : kExitFailed;
     });
 }

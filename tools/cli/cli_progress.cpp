@@ -1,7 +1,7 @@
 #include "tools/cli/cli_progress.h"
 
 #include "link/upload_texts.h"
-#include "tools/cli/cli_output.h"
+#include "tools/common/console_output.h"
 
 #include <cstdio>
 

@@ -33,6 +33,19 @@ void addList(RecordingTable &table, const QString &listPath)
 
 } // namespace
 
+QList<RecordingSource> recordingSources(const CommandLine &line, const QCommandLineOption &list,
+                                        qsizetype skipped)
+{
+    QList<RecordingSource> sources;
+    for (const GivenWord &word : line.inOrder(list)) {
+        if (!word.fromOption && skipped > 0)
+            --skipped;
+        else
+            sources.append({word.value, word.fromOption});
+    }
+    return sources;
+}
+
 RecordingTable recordingTableOf(const QList<RecordingSource> &sources)
 {
     RecordingTable table;

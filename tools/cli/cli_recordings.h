@@ -2,6 +2,7 @@
 
 #include "core/device_profile.h"
 #include "table/recording_table.h"
+#include "tools/common/command_line.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,11 @@ struct RecordingSource {
     QString path;
     bool isList = false;
 };
+
+// The recording files and the values of list in the order given, leaving
+// out the first skipped positional words.
+QList<RecordingSource> recordingSources(const CommandLine &line, const QCommandLineOption &list,
+                                        qsizetype skipped);
 
 // The table the window would hold after adding the sources in order. A
 // file the window would warn about throws OperationError with that warning.

@@ -6,10 +6,10 @@
 #include "link/upload_session.h"
 #include "link/upload_texts.h"
 #include "tools/cli/cli_device.h"
-#include "tools/cli/cli_output.h"
 #include "tools/cli/cli_progress.h"
 #include "tools/cli/cli_recordings.h"
 #include "tools/cli/verbs.h"
+#include "tools/common/console_output.h"
 
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -19,21 +19,16 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "Использование: soundloader-cli upload --port ИМЯ [--model 32|99|auto] [--no-detect]\n"
-    "                 [--timeout С] (ОБРАЗ.bkr | --build ФАЙЛ.krd... | --list СПИСОК)\n"
+const QString kAbout = QStringLiteral(
     "Заливает образ в устройство, как кнопки \"Залить образ\" и \"Записать\" окна программы,\n"
     "ничего не спрашивая. С --build и --list образ сначала строится из файлов записей\n"
-    "и списков (в порядке командной строки) во временную папку.\n\n"
-    "  --port ИМЯ      порт: имя из списка soundloader-cli ports (ttyUSB0) или путь\n"
-    "  --model         32 (115200 бод), 99 (230400 бод) или auto: опознать модель\n"
-    "                  перебором обеих скоростей (по умолчанию auto)\n"
-    "  --no-detect     не опрашивать устройство, а поверить --model 32 или 99\n"
-    "                  (для приемников, которые не отвечают на запрос опознания)\n"
-    "  --timeout С     сколько секунд ждать опознания устройства (по умолчанию 6)\n\n"
-    "Код возврата 0, только если заливка завершена.");
+    "и списков (в порядке командной строки) во временную папку. Код возврата 0, только\n"
+    "если заливка завершена.");
+
+const QString kFiles = QStringLiteral("ФАЙЛ");
 
 constexpr int kWatchdogIntervalMs = 1000;
+constexpr double kMostSeconds = 86400;
 
 struct UploadArgs {
     QString port;
@@ -44,81 +39,49 @@ struct UploadArgs {
     QList<RecordingSource> sources; // what to build one from
 };
 
-std::optional<DeviceModel> modelNamed(const QString &value, bool &ok)
-{
-    ok = true;
-    if (value == QStringLiteral("32"))
-        return DeviceModel::Records32;
-    if (value == QStringLiteral("99"))
-        return DeviceModel::Records99;
-    ok = value == QStringLiteral("auto");
-    return std::nullopt;
-}
+// The upload's command line, read; a contradiction in it is a usage mistake.
+struct UploadCommandLine {
+    CommandLine line{QStringLiteral("soundloader-cli upload"), kAbout};
+    DeviceOptions device{line};
+    QCommandLineOption noDetect =
+        line.addFlag(QStringLiteral("no-detect"),
+                     QStringLiteral("не опрашивать устройство, а поверить --model 32 или 99\n"
+                                    "(для приемников, которые не отвечают на запрос опознания)"));
+    QCommandLineOption build = line.addFlag(
+        QStringLiteral("build"), QStringLiteral("построить образ из файлов записей и залить его"));
+    QCommandLineOption list =
+        line.addValue(QStringLiteral("list"), QStringLiteral("СПИСОК"),
+                      QStringLiteral("построить образ и из файлов этого списка"));
 
-std::optional<UploadArgs> parseArgs(const QStringList &args, QString &problem)
-{
-    UploadArgs parsed;
-    bool build = false;
-    QStringList files;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QStringLiteral("--no-detect")) {
-            parsed.detect = false;
-            continue;
-        }
-        if (arg == QStringLiteral("--build")) {
-            build = true;
-            continue;
-        }
-        if (!arg.startsWith(QStringLiteral("--"))) {
-            files << arg;
-            parsed.sources.append({arg, false});
-            continue;
-        }
-        if (arg != QStringLiteral("--port") && arg != QStringLiteral("--model")
-            && arg != QStringLiteral("--timeout") && arg != QStringLiteral("--list")) {
-            problem = QStringLiteral("Неизвестный параметр: ") + arg;
-            return std::nullopt;
-        }
-        if (i + 1 == args.size()) {
-            problem = QStringLiteral("Не указано значение ") + arg;
-            return std::nullopt;
-        }
-        const QString &value = args[++i];
-        bool ok = true;
-        if (arg == QStringLiteral("--port")) {
-            parsed.port = value;
-        } else if (arg == QStringLiteral("--model")) {
-            parsed.model = modelNamed(value, ok);
-        } else if (arg == QStringLiteral("--timeout")) {
-            parsed.timeoutSeconds = value.toDouble(&ok);
-            ok = ok && parsed.timeoutSeconds > 0 && parsed.timeoutSeconds <= 86400;
-        } else {
-            parsed.sources.append({value, true});
-        }
-        if (!ok) {
-            problem = QStringLiteral("Неверное значение %1: %2").arg(arg, value);
-            return std::nullopt;
-        }
+    UploadCommandLine()
+    {
+        line.addArgument(kFiles, QStringLiteral("файл образа (.bkr) или, с --build, файлы записей"),
+                         Arity::Many);
     }
-    const bool fromList = parsed.sources.size() > files.size();
-    if (parsed.port.isEmpty())
-        problem = QStringLiteral("Не указан порт (--port)");
-    else if (!parsed.detect && !parsed.model)
-        problem = QStringLiteral("С --no-detect модель указывается явно: --model 32 или 99");
-    else if (!build && !fromList && files.size() != 1)
-        problem =
-            QStringLiteral("Укажите один файл образа, или --build с файлами записей, или --list");
-    else if (!build && fromList && !files.isEmpty())
-        problem = QStringLiteral("Файлы записей указываются после --build");
-    if (!problem.isEmpty())
-        return std::nullopt;
-    if (!build && !fromList) {
-        parsed.image = files.constFirst();
-        parsed.sources.clear();
+
+    UploadArgs read() const
+    {
+        UploadArgs args;
+        args.port = line.required(device.port);
+        args.model = line.modelOrAuto(device.model);
+        args.detect = !line.isSet(noDetect);
+        args.timeoutSeconds = line.seconds(device.timeout, kMostSeconds);
+        const QStringList files = line.arguments(kFiles);
+        const bool fromList = line.isSet(list);
+        if (!args.detect && !args.model)
+            line.refuse(QStringLiteral("с --no-detect модель указывается явно: --model 32 или 99"));
+        if (!line.isSet(build) && !fromList && files.size() != 1)
+            line.refuse(QStringLiteral(
+                "укажите один файл образа, или --build с файлами записей, или --list"));
+        if (!line.isSet(build) && fromList && !files.isEmpty())
+            line.refuse(QStringLiteral("файлы записей указываются после --build"));
+        if (line.isSet(build) || fromList)
+            args.sources = recordingSources(line, list, 0);
+        else
+            args.image = files.constFirst();
+        return args;
     }
-    return parsed;
-}
+};
 
 // The device's profile as the window would hold it: the chosen model's, or,
 // in automatic mode, the model the poll recognised, at that model's speed.
@@ -222,11 +185,6 @@ int run(const UploadArgs &args)
 
 int runUpload(const QStringList &args)
 {
-    if (helpAsked(args, kUsage))
-        return kExitOk;
-    QString problem;
-    const std::optional<UploadArgs> parsed = parseArgs(args, problem);
-    if (!parsed)
-        return usageError(kUsage, problem);
-    return failingOnError([&] { return run(*parsed); });
+    UploadCommandLine command;
+    return command.line.run(args, [&] { return run(command.read()); });
 }

@@ -1,10 +1,9 @@
 // soundloader-cli: the window's jobs without the window, one verb per job.
-#include "tools/cli/cli_output.h"
 #include "tools/cli/verbs.h"
+#include "tools/common/command_line.h"
+#include "tools/common/console_output.h"
 
 #include <QCoreApplication>
-
-#include <iterator>
 
 namespace {
 
@@ -20,13 +19,11 @@ const Verb kVerbs[] = {
 
 QString overview()
 {
-    QString text = QStringLiteral("Использование: soundloader-cli КОМАНДА [ПАРАМЕТРЫ...]   "
-                                  "(КОМАНДА --help: подробнее)\n\nКоманды:");
+    QString text = QStringLiteral("КОМАНДА --help: подробнее о команде.\n\nКоманды:");
     for (const Verb &verb : kVerbs)
-        if (verb.name)
-            text += QStringLiteral("\n  %1  %2")
-                        .arg(QLatin1String(verb.name), -8)
-                        .arg(QString::fromUtf8(verb.summary));
+        text += QStringLiteral("\n  %1  %2")
+                    .arg(QLatin1String(verb.name), -8)
+                    .arg(QString::fromUtf8(verb.summary));
     return text;
 }
 
@@ -35,16 +32,19 @@ QString overview()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usageError(overview());
-    const QString name = args.takeFirst();
-    if (name == QStringLiteral("--help") || name == QStringLiteral("-h")) {
-        printOut(overview());
-        return kExitOk;
-    }
+    const QStringList args = app.arguments().mid(1);
     for (const Verb &verb : kVerbs)
-        if (verb.name && name == QLatin1String(verb.name))
-            return verb.run(args);
-    return usageError(overview(), QStringLiteral("Неизвестная команда: ") + name);
+        if (!args.isEmpty() && args.constFirst() == QLatin1String(verb.name))
+            return verb.run(args.mid(1));
+    CommandLine line(QStringLiteral("soundloader-cli"), overview());
+    if (args.isEmpty()) {
+        printError(line.helpText());
+        return kExitUsage;
+    }
+    line.addArgument(QStringLiteral("КОМАНДА"), {});
+    line.addArgument(QStringLiteral("ПАРАМЕТРЫ"), {}, Arity::Many);
+    return line.run(args, [&]() -> int {
+        line.refuse(QStringLiteral("неизвестная команда ")
+                    + line.argument(QStringLiteral("КОМАНДА")));
+    });
 }

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-// One function per verb; args are the words after the verb's name.
+// One function per verb; args are the words after the verb's name. Each
+// declares its command line on a CommandLine and returns an ExitStatus.
 struct Verb {
     const char *name;
     const char *summary;

@@ -2,7 +2,7 @@
 // rely on: a device that took any packet would hide a sender's faults.
 #include "link/port_opening.h"
 #include "link/transfer_packet.h"
-#include "tests/link/upload_device.h"
+#include "tests/support/upload_device.h"
 
 #include <QElapsedTimer>
 

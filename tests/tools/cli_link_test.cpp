@@ -1,7 +1,7 @@
 #include "link/port_enumeration.h"
 #include "link/serial_line.h"
-#include "tests/link/simulator.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/simulator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/link/upload_device.h"
+#include "tests/support/upload_device.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/device_profile.h"
-#include "tests/link/simulator.h"
+#include "tests/support/simulator.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

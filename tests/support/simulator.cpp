@@ -1,4 +1,4 @@
-#include "tests/link/simulator.h"
+#include "tests/support/simulator.h"
 
 #include <csignal>
 

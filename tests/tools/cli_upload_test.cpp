@@ -1,6 +1,6 @@
-#include "tests/link/upload_device.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_files.h"
+#include "tests/support/upload_device.h"
 
 #include <QFile>
 #include <QProcess>
@@ -160,13 +160,13 @@ TEST_F(CliUploadTest, RefusesWithTheReason)
          "Не удалось открыть файл " + dir.filePath("none.bkr")},
         {tooMany, 1, "Превышено допустимое количество голосов\n"},
         {{"upload", "--port", "ttyGone", image}, 1, "/dev/ttyGone не найден"},
-        {{"upload", image}, 2, "Не указан порт"},
+        {{"upload", image}, 2, "upload: не указан параметр --port"},
         {{"upload", "--port", silent.path(), "--no-detect", image}, 2, "модель указывается явно"},
-        {{"upload", "--port", silent.path(), image, image}, 2, "Укажите один файл образа"},
+        {{"upload", "--port", silent.path(), image, image}, 2, "укажите один файл образа"},
         {{"upload", "--port", silent.path(), "--list", "a.pls", image}, 2, "после --build"},
         {{"upload", "--port", silent.path(), "--model", "42", image},
          2,
-         "Неверное значение --model: 42"},
+         "upload: неизвестная модель 42 (допустимо 32, 99 или auto)"},
     };
     for (const auto &c : cases) {
         const CliRun run = runCli(c.args);
