@@ -11,8 +11,8 @@ class Prompts
 {
 public:
     enum class Icon { None, Information, Warning, Error };
-    enum class Buttons { Ok, OkCancel };
-    enum class Answer { Ok, Cancel };
+    enum class Buttons { Ok, OkCancel, YesNo };
+    enum class Answer { Ok, Cancel, Yes, No };
 
     struct Message {
         QString text;

@@ -67,13 +67,19 @@ Prompts::Answer QtPrompts::message(const Message &message)
 {
     QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::NoButton,
                     message.ownedByWindow ? window_ : nullptr);
-    QPushButton *ok = box.addButton(QMessageBox::Ok);
-    QPushButton *cancel =
-        message.buttons == Buttons::OkCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
-    box.setDefaultButton(message.defaultAnswer == Answer::Cancel && cancel ? cancel : ok);
-    box.setEscapeButton(cancel ? cancel : ok);
+    const bool question = message.buttons == Buttons::YesNo;
+    QPushButton *agree = box.addButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    QPushButton *refuse = message.buttons == Buttons::Ok
+                              ? nullptr
+                              : box.addButton(question ? QMessageBox::No : QMessageBox::Cancel);
+    const bool refuseByDefault =
+        message.defaultAnswer == Answer::Cancel || message.defaultAnswer == Answer::No;
+    box.setDefaultButton(refuseByDefault && refuse ? refuse : agree);
+    box.setEscapeButton(refuse ? refuse : agree);
     box.exec();
-    return box.clickedButton() == ok ? Answer::Ok : Answer::Cancel;
+    if (question)
+        return box.clickedButton() == agree ? Answer::Yes : Answer::No;
+    return box.clickedButton() == agree ? Answer::Ok : Answer::Cancel;
 }
 
 bool QtPrompts::openFiles(const FileDialog &dialog, const AcceptStep &accept)

@@ -5,7 +5,6 @@
 #include "app/qt_prompts.h"
 #include "table/recording_grid.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -103,7 +102,9 @@ void TFmain::FormCreate()
     port_->close();
     ComSelect->setCurrentIndex(0);
     SetIdleState();
-    tempDir_ = QDir::tempPath() + QLatin1Char('/');
+    // The shared temporary folder is no place for a file of a fixed name:
+    // another user's file there cannot be replaced.
+    tempDir_ = imageFolder_.isValid() ? imageFolder_.path() + QLatin1Char('/') : QString();
     deviceState_ = 0;
     RefreshTable();
 }

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -20,8 +21,8 @@
 class ApplicationEvents;
 class PortSelector;
 class RecordingGrid;
+class QCloseEvent;
 class QGroupBox;
-
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -137,6 +138,10 @@ public slots:
     void Timer1Timer();
     void Timer2Timer();
 
+protected:
+    // Closing mid-upload asks first: a device left half-written is no small thing.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     // Runs a handler's work; an OperationError ends it and is shown to the user.
     template <typename Work>
@@ -160,6 +165,8 @@ private:
     bool imageLimitsPass();
     bool buildImageShown(const QString &path);
     void releaseWorker();
+    bool uploadUnderWay() const;
+    void abandonUpload();
     void createUploadComponents();
     void showUploadProgress(UploadProgress progress);
     void uploadCompleted();
@@ -176,6 +183,7 @@ private:
     RecordingTable table_;
     TableTotals totals_;
     ColumnWidths columnWidths_{};
+    QTemporaryDir imageFolder_; // this run's own: "Записать" builds its image there
     QString tempDir_;
     int deviceState_ = 0;
     std::unique_ptr<SerialLine> port_;

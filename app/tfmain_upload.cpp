@@ -4,6 +4,7 @@
 #include "link/posted_upload_events.h"
 #include "link/upload_texts.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -43,6 +44,12 @@ void TFmain::createUploadComponents()
 void TFmain::B_recClick()
 {
     StopPreview();
+    if (tempDir_.isEmpty()) {
+        prompts_.message({QStringLiteral("Не удалось создать временную папку для образа: %1")
+                              .arg(imageFolder_.errorString()),
+                          QStringLiteral("Ошибка"), Prompts::Icon::Error});
+        return;
+    }
     const QString path = tempDir_ + QStringLiteral("romsound.bkr");
     // The image is built before the device is asked for, so a refused
     // upload still leaves it there.
@@ -158,6 +165,37 @@ void TFmain::hideUploadStatus()
     StaticT1->hide();
     StaticT2->hide();
     ST_wait->hide();
+}
+
+bool TFmain::uploadUnderWay() const
+{
+    return upload_ && !upload_->over();
+}
+
+void TFmain::closeEvent(QCloseEvent *event)
+{
+    if (uploadUnderWay()) {
+        const Prompts::Message question{QStringLiteral("Заливка не завершена. Прервать?"),
+                                        QStringLiteral("Ожидание"), Prompts::Icon::Warning,
+                                        Prompts::Buttons::YesNo, Prompts::Answer::No};
+        if (prompts_.message(question) != Prompts::Answer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    abandonUpload();
+    event->accept();
+}
+
+// The worker ends after the packet it is sending, so the device never gets
+// half a packet; no end of transmission goes out, so it does not take the
+// part it has for a whole image. What the worker handed over is dropped:
+// the window is going.
+void TFmain::abandonUpload()
+{
+    Timer1->stop();
+    releaseWorker();
+    uploadEvents_->dropQueued();
 }
 
 // Waits for the worker of the last upload to end and frees it with the

@@ -63,6 +63,11 @@ void PostedUploadEvents::deliverQueued()
     QCoreApplication::sendPostedEvents(relay_.get(), CallEvent::kind());
 }
 
+void PostedUploadEvents::dropQueued()
+{
+    QCoreApplication::removePostedEvents(relay_.get(), CallEvent::kind());
+}
+
 void PostedUploadEvents::progressed(UploadProgress progress)
 {
     post([handler = handlers_.progressed, progress] { handler(progress); });

@@ -31,6 +31,8 @@ public:
 
     // Runs at once, in order, the calls queued so far.
     void deliverQueued();
+    // Forgets the calls queued so far.
+    void dropQueued();
 
 private:
     void post(std::function<void()> call);

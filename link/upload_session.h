@@ -34,6 +34,8 @@ public:
     UploadSession &operator=(const UploadSession &) = delete;
 
     WatchdogStep tick();
+    // True once the upload has ended, however it ended.
+    bool over() const { return transfer_.ending().over(); }
 
     // What the countdown shows: the ticks left until the watchdog gives up.
     int32_t ticksLeft() const { return kFailureCount - transfer_.currentWatchdogCount(); }

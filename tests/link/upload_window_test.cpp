@@ -3,7 +3,9 @@
 #include "tests/support/upload_device.h"
 #include "tests/support/window_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -287,7 +289,7 @@ TEST_F(UploadWindowTest, RecordingBuildsTheTablesImageAndUploadsIt)
     EXPECT_EQ(prompts.messages[0], kConfirmation);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Timer2->isActive(); }, 30000));
     EXPECT_EQ(prompts.messages.back(), kCompleted);
-    QFile built(files.filePath("romsound.bkr"));
+    QFile built(window->tempDir() + "romsound.bkr");
     ASSERT_TRUE(built.open(QIODevice::ReadOnly));
     device.stop();
     EXPECT_EQ(device.received(), paddedToBlocks(built.readAll(), 1056));
@@ -302,7 +304,7 @@ TEST_F(UploadWindowTest, NothingStartsWithoutADeviceAConfirmationOrAReadableFile
     window->RefreshTable();
     window->B_recClick();
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Устройство не готово"});
-    EXPECT_TRUE(QFile::exists(files.filePath("romsound.bkr")));
+    EXPECT_TRUE(QFile::exists(window->tempDir() + "romsound.bkr"));
 
     UploadDevice device(DeviceModel::Records32);
     connectTo(device, DeviceModel::Records32);
@@ -326,7 +328,39 @@ TEST_F(UploadWindowTest, NothingStartsWithoutADeviceAConfirmationOrAReadableFile
     EXPECT_EQ(device.report()["uploads"].toInt(), 0);
 }
 
-TEST_F(UploadWindowTest, ClosingTheWindowEndsAnUploadUnderWay)
+// Closing mid-upload asks first; No keeps the upload going, Yes ends it
+// between packets, without the end of transmission, and without a word after.
+TEST_F(UploadWindowTest, ClosingTheWindowMidUploadAsksAndEndsTheUploadOnlyOnYes)
+{
+    UploadDevice device(DeviceModel::Records32, {"--ack-delay-ms", "10"});
+    connectTo(device, DeviceModel::Records32);
+    uploadImage(imageFile(imageBytes(100000)));
+    ASSERT_NO_FATAL_FAILURE(tickUntilUnderWay());
+    prompts.messages.clear();
+    prompts.answers = {Prompts::Answer::No, Prompts::Answer::Yes};
+
+    EXPECT_FALSE(window->close());
+    const Prompts::Message question{"Заливка не завершена. Прервать?", "Ожидание", Icon::Warning,
+                                    Prompts::Buttons::YesNo, Prompts::Answer::No};
+    EXPECT_EQ(prompts.messages, std::vector{question});
+    const int sent = window->progressb1->value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->progressb1->value() > sent; }, 10000));
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    QTest::qWait(100);
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_FALSE(window->Timer2->isActive());
+    device.stop();
+    const QJsonObject report = device.report();
+    EXPECT_FALSE(report["completed"].toBool());
+    EXPECT_GT(report["packets"].toInt(), 0);
+    EXPECT_EQ(report["badPackets"].toInt(), 0);
+}
+
+// Destroying the window without closing it ends the upload all the same.
+TEST_F(UploadWindowTest, DestroyingTheWindowEndsAnUploadUnderWay)
 {
     UploadDevice device(DeviceModel::Records32, {"--ack-delay-ms", "10"});
     connectTo(device, DeviceModel::Records32);
@@ -337,6 +371,28 @@ TEST_F(UploadWindowTest, ClosingTheWindowEndsAnUploadUnderWay)
     const QJsonObject report = device.report();
     EXPECT_FALSE(report["completed"].toBool());
     EXPECT_GT(report["packets"].toInt(), 0);
+}
+
+// The shared temporary folder may hold a romsound.bkr of someone else's
+// that cannot be replaced (here a folder of that name): "Записать" builds
+// in a folder of this run's own, gone with the window.
+TEST_F(UploadWindowTest, RecordingBuildsInAFolderOfItsOwnUnderTheTemporaryFolder)
+{
+    ASSERT_TRUE(QDir(files.path()).mkpath("romsound.bkr/taken"));
+    dropDownPortList();
+    ASSERT_EQ(window->AddRecordingFile(
+                  writeRecording(files.filePath("one.krd"), {1000, 2000, 90, 0, imageBytes(1000)})),
+              1);
+    window->RefreshTable();
+    const QString own = window->tempDir();
+    EXPECT_EQ(QFileInfo(QDir(own).canonicalPath()).path(), QDir(files.path()).canonicalPath());
+
+    window->B_recClick();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Устройство не готово"});
+    EXPECT_TRUE(QFile::exists(own + "romsound.bkr"));
+    EXPECT_TRUE(QFileInfo(files.filePath("romsound.bkr")).isDir());
+    window.reset();
+    EXPECT_FALSE(QFileInfo::exists(own));
 }
 
 // A sparse file of 5 GiB: the bar's range and the percentage stay within
