@@ -2,13 +2,12 @@
 #include "app/application_events.h"
 #include "app/tfmain.h"
 #include "table/list_file.h"
+#include "table/list_names.h"
 #include "table/recording_file.h"
 #include "table/recording_grid.h"
 #include "table/table_edits.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -125,23 +124,14 @@ void TFmain::GetListBtnClick()
     guarded([&] { loadList(listPath); });
 }
 
-// Adds the recordings a list names. A name without a folder is taken from the
-// list file's folder; the row keeps the path found, so the recording opens
-// from anywhere later.
+// Adds the recordings a list names. The row keeps the path found, so the
+// recording opens from anywhere later.
 void TFmain::loadList(const QString &listPath)
 {
-    QFile list(listPath);
-    openList(list);
+    ListFile list(listPath);
     // Also when an error ends the loading: the rows added so far are shown.
-    const auto closeAndRefresh = qScopeGuard([&] {
-        list.close();
-        RefreshTable();
-    });
-    const QString listFolder = QFileInfo(listPath).absolutePath();
-    while (const std::optional<QByteArray> name = ReadListLine(list)) {
-        if (AddRecordingFile(resolveListName(decodeListName(*name), listFolder)) == 0)
-            break;
-    }
+    const auto refresh = qScopeGuard([&] { RefreshTable(); });
+    forEachListedFile(list, [this](const QString &path) { return AddRecordingFile(path) != 0; });
 }
 
 void TFmain::SaveListBtnClick()
@@ -150,8 +140,5 @@ void TFmain::SaveListBtnClick()
     const QString listPath = prompts_.saveFile(SaveListDialog);
     if (listPath.isEmpty())
         return;
-    QStringList names;
-    for (int row = 1; row < table_.rowCount(); ++row)
-        names << table_.cell(row, ColFileName);
-    guarded([&] { writeList(listPath, names); });
+    guarded([&] { writeList(listPath, listEntriesOf(table_, listPath)); });
 }

@@ -4,6 +4,7 @@
 // the name ended by the first byte below 32, pieces with no name skipped.
 #include "fuzz/fuzz_support.h"
 #include "table/list_file.h"
+#include "table/windows1251.h"
 
 #include <QFile>
 
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const char byte : *name)
             FUZZ_CHECK(static_cast<uint8_t>(byte) >= 32);
         // Windows-1251 has one character per byte, and none below 32.
-        const QString decoded = decodeListName(*name);
+        const QString decoded = fromWindows1251(*name);
         FUZZ_CHECK(decoded.size() == name->size());
         for (const QChar character : decoded)
             FUZZ_CHECK(character.unicode() >= 32);

@@ -2,22 +2,18 @@
 
 #include "core/operation_error.h"
 #include "table/recording_file.h"
+#include "table/windows1251.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace {
 
-QByteArray catalogueName(QStringEncoder &encoder, const QString &name)
+QByteArray catalogueName(const QString &name)
 {
-    const QByteArray bytes = encoder.encode(name);
-    if (encoder.hasError())
-        throw OperationError(QStringLiteral("Имя файла %1 нельзя записать в каталог образа: "
-                                            "в кодировке Windows-1251 нет его знаков")
-                                 .arg(name));
+    const QByteArray bytes = windows1251Name(name, QStringLiteral("каталог образа"));
     // A line feed or other control byte would break the catalogue's lines.
     if (std::any_of(bytes.begin(), bytes.end(),
                     [](char byte) { return static_cast<uint8_t>(byte) < 0x20; }))
@@ -29,11 +25,9 @@ QByteArray catalogueName(QStringEncoder &encoder, const QString &name)
 
 QByteArray catalogueOf(const RecordingTable &table)
 {
-    QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
     QByteArray catalogue;
     for (int row = 1; row < table.rowCount(); ++row)
-        catalogue +=
-            catalogueLinePrefix(row) + catalogueName(encoder, table.cell(row, ColFileName)) + '\n';
+        catalogue += catalogueLinePrefix(row) + catalogueName(table.cell(row, ColFileName)) + '\n';
     if (catalogue.size() + 1 > kCatalogueCapacity)
         throw OperationError(QStringLiteral("Имена файлов не помещаются в каталог образа: "
                                             "нужно %1 байт, а в нем %2. Сократите имена файлов.")

@@ -2,10 +2,10 @@
 
 #include "core/operation_error.h"
 #include "image/image_format.h"
+#include "table/windows1251.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -137,7 +137,8 @@ private:
                     where
                         + QStringLiteral(": управляющий байт %1 в имени файла").arg(hexByte(byte)));
         }
-        result_.catalogue << windows1251_.decode(head_.mid(nameStart, offset - nameStart));
+        result_.catalogue << fromWindows1251(
+            QByteArrayView(head_).sliced(nameStart, offset - nameStart));
         ++offset;
         return true;
     }
@@ -292,7 +293,6 @@ private:
     QFile &file_;
     ImageInspection &result_;
     QByteArray head_;
-    QStringDecoder windows1251_{"windows-1251", QStringConverter::Flag::Stateless};
     qint64 endEntryOffset_ = 0;
     qint64 regionLength_ = 0;
 };

@@ -2,20 +2,16 @@
 
 #include "core/operation_error.h"
 #include "core/replacing_file.h"
+#include "table/windows1251.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStringDecoder>
-#include <QStringEncoder>
-
-#include <cstring>
 
 namespace {
 
 constexpr qint64 kPieceLength = 1022;
-constexpr char kWindows1251[] = "windows-1251";
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
 bool isBlankOrControl(char byte)
 {
@@ -47,34 +43,90 @@ QString readErrorText(const QIODevice &file)
     return QStringLiteral("Не удалось прочитать список ") + fileErrorText(file);
 }
 
-bool holdsZeroByte(QFile &file)
+// What the bytes of a whole list file say about its encoding.
+class EncodingSurvey
 {
-    char block[64 * 1024];
-    for (;;) {
-        const qint64 length = file.read(block, sizeof block);
-        if (length < 0)
-            throw OperationError(readErrorText(file));
-        if (length == 0)
-            return false;
-        if (std::memchr(block, '\0', static_cast<size_t>(length)))
-            return true;
+public:
+    void take(QByteArrayView bytes)
+    {
+        if (length_ == 0)
+            head_ = bytes.first(std::min<qsizetype>(bytes.size(), 3)).toByteArray();
+        for (const char byte : bytes) {
+            if (byte == '\0')
+                ++zeros_[length_ % 2];
+            beyondAscii_ = beyondAscii_ || static_cast<unsigned char>(byte) >= 0x80;
+            ++length_;
+        }
+        decodeAsUtf8(bytes);
     }
-}
+
+    bool utf16() const
+    {
+        const qint64 even = (length_ + 1) / 2;
+        const qint64 odd = length_ / 2;
+        return head_.startsWith("\xFF\xFE") || head_.startsWith("\xFE\xFF")
+               || (length_ >= 2 && (zeros_[0] == even || zeros_[1] == odd));
+    }
+
+    bool utf8BytesOrderMark() const { return head_ == kUtf8Mark; }
+
+    bool utf8()
+    {
+        // A sequence cut off at the end is no UTF-8: a line end after it shows it up.
+        decodeAsUtf8("\n");
+        return utf8BytesOrderMark() || (beyondAscii_ && !utf8_.hasError());
+    }
+
+private:
+    void decodeAsUtf8(QByteArrayView bytes)
+    {
+        const QString decoded = utf8_.decode(bytes); // the decoder notes what is no UTF-8
+    }
+
+    QByteArray head_;
+    qint64 length_ = 0;
+    qint64 zeros_[2] = {0, 0}; // at even and at odd offsets
+    bool beyondAscii_ = false;
+    QStringDecoder utf8_{QStringConverter::Utf8};
+};
 
 } // namespace
 
-void openList(QFile &list)
+ListFile::ListFile(const QString &path) : file_(path)
 {
-    if (!list.open(QIODevice::ReadOnly))
-        throw OperationError(QStringLiteral("Не удалось открыть список %1: %2")
-                                 .arg(list.fileName(), list.errorString()));
-    if (holdsZeroByte(list))
+    if (!file_.open(QIODevice::ReadOnly))
         throw OperationError(
-            QStringLiteral("Список %1 - неверный формат: в нем есть нулевые байты, а список - "
-                           "это текст в кодировке Windows-1251, по имени файла в строке")
-                .arg(list.fileName()));
-    if (!list.seek(0))
-        throw OperationError(readErrorText(list));
+            QStringLiteral("Не удалось открыть список %1: %2").arg(path, file_.errorString()));
+    EncodingSurvey survey;
+    for (;;) {
+        const QByteArray block = file_.read(64 * 1024);
+        if (readFailed(file_))
+            throw OperationError(readErrorText(file_));
+        if (block.isEmpty())
+            break;
+        survey.take(block);
+    }
+    if (survey.utf16())
+        throw OperationError(
+            QStringLiteral("Список %1 записан в кодировке UTF-16, а списки читаются в "
+                           "Windows-1251 или UTF-8. Сохраните его в одной из них.")
+                .arg(path));
+    encoding_ = survey.utf8() ? ListEncoding::Utf8 : ListEncoding::Windows1251;
+    if (!file_.seek(survey.utf8BytesOrderMark() ? kUtf8Mark.size() : 0))
+        throw OperationError(readErrorText(file_));
+}
+
+std::optional<QString> ListFile::nextName()
+{
+    const std::optional<QByteArray> bytes = ReadListLine(file_);
+    if (!bytes)
+        return std::nullopt;
+    return encoding_ == ListEncoding::Utf8 ? QString::fromUtf8(*bytes) : fromWindows1251(*bytes);
+}
+
+QString ListFile::folder() const
+{
+    return QFileInfo(file_.fileName()).absolutePath();
 }
 
 std::optional<QByteArray> ReadListLine(QIODevice &file)
@@ -100,29 +152,11 @@ std::optional<QByteArray> ReadListLine(QIODevice &file)
     }
 }
 
-QString decodeListName(const QByteArray &bytes)
-{
-    QStringDecoder decoder(kWindows1251);
-    return decoder.decode(bytes);
-}
-
-QString resolveListName(const QString &name, const QString &listFolder)
-{
-    return QFileInfo(name).isAbsolute() ? name : QDir(listFolder).filePath(name);
-}
-
 void writeList(const QString &path, const QStringList &names)
 {
     QByteArray text;
-    for (const QString &name : names) {
-        QStringEncoder encoder(kWindows1251, QStringConverter::Flag::Stateless);
-        const QByteArray bytes = encoder.encode(name);
-        if (encoder.hasError())
-            throw OperationError(QStringLiteral("Имя файла %1 нельзя записать в список: "
-                                                "в кодировке Windows-1251 нет его знаков")
-                                     .arg(name));
-        text += bytes + "\r\n";
-    }
+    for (const QString &name : names)
+        text += windows1251Name(name, QStringLiteral("список")) + "\r\n";
 
     ReplacingFile file(path);
     file.write(text);

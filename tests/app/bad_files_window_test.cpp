@@ -108,7 +108,9 @@ TEST_F(BadFilesTest, AReadOnlyFolderStillTakesANewImageAndListIntoItsWritableFil
 
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Готово"});
     EXPECT_EQ(contentsOf(folder.filePath("out.bkr")).size(), 6336);
-    EXPECT_EQ(contentsOf(folder.filePath("list.txt")), "tone.krd\r\n");
+    // The recording lies elsewhere: the list names it by its full path.
+    EXPECT_EQ(contentsOf(folder.filePath("list.txt")),
+              QFile::encodeName(path("tone.krd")) + "\r\n");
     EXPECT_EQ(QDir(folder.filePath({})).entryList(QDir::Files),
               (QStringList{"list.txt", "out.bkr"}));
 }
@@ -145,25 +147,30 @@ TEST_F(BadFilesTest, AFullDiskLeavesTheOldImageAndListAndNoPartOfTheNewOnes)
     saveImage(folder + "/out.bkr");
     saveList(folder + "/list.txt");
     EXPECT_EQ(contentsOf(folder + "/out.bkr").size(), 6336);
-    EXPECT_EQ(contentsOf(folder + "/list.txt"), "tone.krd\r\n");
+    EXPECT_EQ(contentsOf(folder + "/list.txt"), QFile::encodeName(path("tone.krd")) + "\r\n");
 }
 
-// A list saved as UTF-16, or a file that is no list at all, would lose
-// names without a word if read line by line: it is refused whole.
-TEST_F(BadFilesTest, AListWithZeroBytesIsRefusedBeforeAnyNameIsAdded)
+// A list saved as UTF-16 would lose its names if read line by line: it is
+// refused whole, saying so. A zero byte elsewhere ends its line only.
+TEST_F(BadFilesTest, AListInUtf16IsRefusedBeforeAnyNameIsAddedAndAZeroEndsItsLineOnly)
 {
     recording("a.krd");
+    recording("b.krd");
     for (const QByteArray &text : {QByteArray("\xFF\xFE"
                                               "a\0.\0k\0r\0d\0\r\0\n\0",
                                               16),
-                                   QByteArray("a.krd\r\nb\0.krd\r\n", 15)}) {
+                                   QByteArray("a\0.\0k\0r\0d\0\r\0\n\0", 14)}) {
         prompts.messages.clear();
         loadList(text);
-        expectErrors(
-            {"Список " + path("list.txt") + " - неверный формат: в нем есть нулевые байты"});
+        expectErrors({"Список " + path("list.txt") + " записан в кодировке UTF-16"});
     }
     expectTableAsItWas();
     EXPECT_TRUE(refreshes.empty());
+
+    prompts.messages.clear();
+    loadList(QByteArray("a.krd\0comment\r\nb.krd\r\n", 22));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messageTexts().join('\n').toStdString();
+    EXPECT_EQ(column(ColFileName), (QStringList{"tone.krd", "a.krd", "b.krd"}));
 }
 
 // 0x98, the one byte Windows-1251 leaves unassigned, reads as U+0098, as it

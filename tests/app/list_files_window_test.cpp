@@ -73,9 +73,13 @@ TEST_F(ListFilesTest, CancelOnTheSecondOfFiveNamesReadsNoFurther)
     EXPECT_EQ(refreshes, (std::vector<Refresh>{{1, 0}, {1, 1}}));
 }
 
-TEST_F(ListFilesTest, ASavedListLoadsBackFromTheRecordingsFolderOnly)
+// A saved list names the recordings in its own folder bare, the others by
+// their full path, so it loads back; moved elsewhere, the bare names are
+// looked for there.
+TEST_F(ListFilesTest, ASavedListLoadsBackWhereverItsRecordingsLie)
 {
-    prompts.choices = {{recording("звук один.krd"), recording("b.krd")}};
+    QDir(dir.path()).mkdir("other");
+    prompts.choices = {{recording("звук один.krd"), recording("other/b.krd")}};
     window->B_addClick();
     const QString listPath = path("список.txt");
     prompts.choices = {{listPath}};
@@ -88,22 +92,31 @@ TEST_F(ListFilesTest, ASavedListLoadsBackFromTheRecordingsFolderOnly)
     EXPECT_EQ(saveDialog.defaultSuffix, "txt");
     EXPECT_FALSE(saveDialog.confirmOverwrite);
     const QByteArray saved = contentsOf(listPath);
-    EXPECT_EQ(saved, "\xE7\xE2\xF3\xEA \xEE\xE4\xE8\xED.krd\r\nb.krd\r\n");
+    EXPECT_EQ(saved, "\xE7\xE2\xF3\xEA \xEE\xE4\xE8\xED.krd\r\n"
+                         + QFile::encodeName(path("other/b.krd")) + "\r\n");
 
     window->B_delallClick();
     loadList(saved);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(column(ColFileName), (QStringList{"звук один.krd", "b.krd"}));
-    EXPECT_EQ(column(ColPath), (QStringList{path("звук один.krd"), path("b.krd")}));
+    EXPECT_EQ(column(ColPath), (QStringList{path("звук один.krd"), path("other/b.krd")}));
 
-    // The same list in another folder finds nothing there.
     window->B_delallClick();
     QDir(dir.path()).mkdir("elsewhere");
     loadList(saved, "elsewhere/list.txt");
     EXPECT_EQ(prompts.messageTexts(),
-              (QStringList{"Файл " + path("elsewhere/звук один.krd") + " не найден",
-                           "Файл " + path("elsewhere/b.krd") + " не найден"}));
-    EXPECT_FALSE(window->table().hasRecordings());
+              QStringList{"Файл " + path("elsewhere/звук один.krd") + " не найден"});
+    EXPECT_EQ(column(ColPath), QStringList{path("other/b.krd")});
+}
+
+// Names as Windows wrote them, in a list an editor on Linux saved as UTF-8.
+TEST_F(ListFilesTest, AUtf8ListWithNamesAsWindowsWroteThemLoads)
+{
+    recording("Звук.krd");
+    recording("B.KRD");
+    loadList("звук.KRD\r\nb.krd. \r\n");
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messageTexts().join('\n').toStdString();
+    EXPECT_EQ(column(ColPath), (QStringList{path("Звук.krd"), path("B.KRD")}));
 }
 
 TEST_F(ListFilesTest, AListThatCannotBeOpenedChangesNothing)

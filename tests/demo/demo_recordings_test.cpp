@@ -2,6 +2,7 @@
 // data, and sound that decodes back to what was meant.
 #include "audio/wav_image.h"
 #include "table/list_file.h"
+#include "table/list_names.h"
 #include "table/recording_file.h"
 #include "tools/demo/demo_set.h"
 
@@ -78,11 +79,12 @@ TEST(DemoRecordings, TheListBesideThemNamesThemAll)
 {
     QTemporaryDir dir;
     const QStringList paths = writeDemoRecordings(dir.path());
-    QFile list(QDir(dir.path()).filePath(QLatin1String(kDemoListName)));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    ListFile list(QDir(dir.path()).filePath(QLatin1String(kDemoListName)));
     QStringList listed;
-    while (const std::optional<QByteArray> name = ReadListLine(list))
-        listed << resolveListName(decodeListName(*name), dir.path());
+    forEachListedFile(list, [&](const QString &path) {
+        listed << path;
+        return true;
+    });
     EXPECT_EQ(listed, paths);
 }
 

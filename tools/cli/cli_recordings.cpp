@@ -4,11 +4,9 @@
 #include "image/build_image.h"
 #include "image/limit_check.h"
 #include "table/list_file.h"
+#include "table/list_names.h"
 #include "table/recording_file.h"
 #include "table/refresh_table.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -24,11 +22,11 @@ void addRecording(RecordingTable &table, const QString &path)
 
 void addList(RecordingTable &table, const QString &listPath)
 {
-    QFile list(listPath);
-    openList(list);
-    const QString folder = QFileInfo(listPath).absolutePath();
-    while (const std::optional<QByteArray> name = ReadListLine(list))
-        addRecording(table, resolveListName(decodeListName(*name), folder));
+    ListFile list(listPath);
+    forEachListedFile(list, [&](const QString &path) {
+        addRecording(table, path);
+        return true;
+    });
 }
 
 } // namespace
