@@ -166,6 +166,7 @@ private:
     bool buildImageShown(const QString &path);
     void releaseWorker();
     bool uploadUnderWay() const;
+    bool imageFitsOrUserInsists(const QString &path);
     void abandonUpload();
     void createUploadComponents();
     void showUploadProgress(UploadProgress progress);

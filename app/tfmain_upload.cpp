@@ -1,6 +1,7 @@
 // Handlers of the upload: starting it, the watchdog and its ends.
 #include "app/tfmain.h"
 
+#include "image/image_fit.h"
 #include "link/posted_upload_events.h"
 #include "link/upload_texts.h"
 
@@ -62,7 +63,23 @@ void TFmain::B_binClick()
     StopPreview();
     const QString path = prompts_.openFile(OD_bin);
     if (!path.isEmpty())
-        guarded([&] { StartUpload(path); });
+        guarded([&] {
+            if (imageFitsOrUserInsists(path))
+                StartUpload(path);
+        });
+}
+
+// A file that is no image, or one the device cannot hold, would go out as
+// happily as any other and end in "Заливка завершена".
+bool TFmain::imageFitsOrUserInsists(const QString &path)
+{
+    const QString problem = imageFitProblem(path, profile_);
+    if (problem.isEmpty())
+        return true;
+    const Prompts::Message warning{problem + QStringLiteral("\n\nЗалить его все равно?"),
+                                   QStringLiteral("Ошибка"), Prompts::Icon::Warning,
+                                   Prompts::Buttons::OkCancel, Prompts::Answer::Cancel};
+    return prompts_.message(warning) == Prompts::Answer::Ok;
 }
 
 // A file that cannot be opened, or packets the device profile cannot

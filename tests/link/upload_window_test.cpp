@@ -1,4 +1,5 @@
 #include "app/port_selector.h"
+#include "image/image_fit.h"
 #include "tests/support/recording_files.h"
 #include "tests/support/upload_device.h"
 #include "tests/support/window_fixture.h"
@@ -58,10 +59,21 @@ protected:
 
     // "Залить образ" with path chosen and the confirmation answered OK. The
     // watchdog, armed with the presence poll off, is then ticked by hand.
+    // Most files here are bytes of no image: the user insists on them, and
+    // the warning is taken off the messages, whose tests are about what follows.
     void uploadImage(const QString &path)
     {
+        const bool fits = imageFitProblem(path, window->profile()).isEmpty();
+        if (!fits)
+            prompts.answers.push_front(Prompts::Answer::Ok);
         prompts.choices.push_back({path});
+        const size_t shown = prompts.messages.size();
         window->B_binClick();
+        if (!fits) {
+            ASSERT_GT(prompts.messages.size(), shown);
+            EXPECT_EQ(prompts.messages[shown].icon, Icon::Warning);
+            prompts.messages.erase(prompts.messages.begin() + qsizetype(shown));
+        }
         EXPECT_TRUE(window->Timer1->isActive());
         EXPECT_FALSE(window->Timer2->isActive());
         window->Timer1->stop();
@@ -311,21 +323,47 @@ TEST_F(UploadWindowTest, NothingStartsWithoutADeviceAConfirmationOrAReadableFile
     const QString missing = files.filePath("missing.bkr");
     prompts.messages.clear();
     prompts.answers = {Prompts::Answer::Cancel};
-    prompts.choices = {{imageFile(imageBytes(100))}, {}, {missing}};
+    prompts.choices = {{window->tempDir() + "romsound.bkr"}, {}, {missing}};
     window->B_binClick(); // confirmation refused
     window->B_binClick(); // dialog cancelled
-    window->B_binClick(); // a file that is not there
-    ASSERT_EQ(prompts.messages.size(), 3u);
+    window->B_binClick(); // a file that is not there: said before any confirmation
+    ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0], kConfirmation);
-    EXPECT_EQ(prompts.messages[1], kConfirmation);
-    EXPECT_TRUE(prompts.messages[2].text.startsWith("Не удалось открыть файл " + missing + ": "));
-    EXPECT_EQ(prompts.messages[2].caption, "Ошибка");
+    EXPECT_TRUE(prompts.messages[1].text.startsWith("Не удалось открыть файл " + missing + ": "));
+    EXPECT_EQ(prompts.messages[1].caption, "Ошибка");
     EXPECT_FALSE(window->Timer1->isActive());
     EXPECT_TRUE(window->Timer2->isActive());
     EXPECT_FALSE(window->StaticT1->isVisibleTo(window.get()));
     EXPECT_TRUE(window->LoadBinBtn->isEnabled());
     device.stop();
     EXPECT_EQ(device.report()["uploads"].toInt(), 0);
+}
+
+// A file that is no image, or one the device cannot hold, is named with
+// its reason before the confirmation; it goes out only if the user insists.
+TEST_F(UploadWindowTest, AFileThatIsNoImageIsUploadedOnlyIfTheUserInsists)
+{
+    UploadDevice device(DeviceModel::Records32);
+    connectTo(device, DeviceModel::Records32);
+    const QString text = imageFile("just some text\n");
+    prompts.choices = {{text}, {text}};
+    prompts.answers = {Prompts::Answer::Cancel, Prompts::Answer::Ok, Prompts::Answer::Cancel};
+    window->B_binClick();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const Prompts::Message warning = prompts.messages[0];
+    EXPECT_TRUE(warning.text.startsWith("Файл " + text + " - не образ: "));
+    EXPECT_TRUE(warning.text.endsWith("\n\nЗалить его все равно?"));
+    EXPECT_EQ(warning.caption, "Ошибка");
+    EXPECT_EQ(warning.icon, Icon::Warning);
+    EXPECT_EQ(warning.buttons, Prompts::Buttons::OkCancel);
+    EXPECT_EQ(warning.defaultAnswer, Prompts::Answer::Cancel);
+    EXPECT_FALSE(window->Timer1->isActive());
+
+    window->B_binClick(); // insisted, then the confirmation refused
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[1], warning);
+    EXPECT_EQ(prompts.messages[2], kConfirmation);
+    EXPECT_FALSE(window->Timer1->isActive());
 }
 
 // Closing mid-upload asks first; No keeps the upload going, Yes ends it
