@@ -13,7 +13,7 @@
 
 namespace {
 
-// Values no version line may leave, to see which fields were written.
+// Marks in the three fields: those past the last one read keep them.
 DeviceProfile untouchedProfile()
 {
     DeviceProfile profile = fixedProfile(DeviceModel::Records32);
@@ -34,18 +34,6 @@ bool hasLongNumber(std::string_view text)
     return false;
 }
 
-bool takes(int field, int64_t value)
-{
-    switch (field) {
-    case 0:
-        return value >= kSmallestPageCount && value <= kLargestPageCount;
-    case 1:
-        return value >= 1 && value <= kLargestPageSize;
-    default:
-        return value >= 1 && value <= kLargestMaxRecords;
-    }
-}
-
 int32_t fieldOf(const DeviceProfile &profile, int field)
 {
     return field == 0 ? profile.pageCount : field == 1 ? profile.pageSize : profile.maxRecords;
@@ -59,12 +47,11 @@ void checkVersionLine(std::string_view text)
     DeviceProfile others = profile;
     others.pageCount = others.pageSize = others.maxRecords = -7;
     FUZZ_CHECK(others == untouchedProfile());
-    for (int field = 0; field < 3; ++field)
-        FUZZ_CHECK(field < stored ? takes(field, fieldOf(profile, field))
-                                  : fieldOf(profile, field) == -7);
+    for (int field = stored; field < 3; ++field)
+        FUZZ_CHECK(fieldOf(profile, field) == -7);
 
     // sscanf reads numbers of any length with overflow left undefined; with
-    // at most nine digits each it must agree up to the first value refused.
+    // at most nine digits each it must agree.
     if (hasLongNumber(text))
         return;
     const std::string terminated(text);
@@ -73,8 +60,7 @@ void checkVersionLine(std::string_view text)
                                               &scanned[1], &scanned[2]));
     for (int field = 0; field < stored; ++field)
         FUZZ_CHECK(scanned[field] == fieldOf(profile, field));
-    if (stored < 3)
-        FUZZ_CHECK(count == stored || (count > stored && !takes(stored, scanned[stored])));
+    FUZZ_CHECK(count == stored);
 }
 
 void checkAnswer(const QByteArray &reply, bool automatic)
@@ -105,10 +91,8 @@ void checkAnswer(const QByteArray &reply, bool automatic)
     FUZZ_CHECK(profile.blockSize == profile.pageSize
                && profile.protocol == ProtocolVariant::PageBlock);
     FUZZ_CHECK(profile.reservedPages == kVersionLineReservedPages);
-    // The accepted geometry keeps the volume within 32 bits.
     FUZZ_CHECK(profile.maxVolume
-               == int64_t{profile.pageCount - kVersionLineReservedPages} * profile.pageSize);
-    FUZZ_CHECK(profile.maxVolume > 0);
+               == maxVolumeOf(profile.pageCount, kVersionLineReservedPages, profile.pageSize));
 }
 
 } // namespace

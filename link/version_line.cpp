@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -12,14 +13,14 @@ bool isWhiteSpace(char c)
 }
 
 // Formatted input as far as the text matches the format (literal characters,
-// blanks, %d and %*d). Each %d is handed to take, which may refuse it; the
-// scan ends at the first mismatch or refusal.
+// blanks, %d and %*d). Each %d is handed to take; the scan ends at the
+// first mismatch.
 class FormattedInput
 {
 public:
     explicit FormattedInput(std::string_view text) : rest_(text) {}
 
-    void scan(std::string_view format, const std::function<bool(int64_t)> &take)
+    void scan(std::string_view format, const std::function<void(int64_t)> &take)
     {
         while (!format.empty()) {
             if (format.starts_with("%*d")) {
@@ -28,8 +29,9 @@ public:
                 format.remove_prefix(3);
             } else if (format.starts_with("%d")) {
                 const std::optional<int64_t> value = number();
-                if (!value || !take(*value))
+                if (!value)
                     return;
+                take(*value);
                 format.remove_prefix(2);
             } else if (isWhiteSpace(format.front())) {
                 skipWhiteSpace();
@@ -50,7 +52,7 @@ private:
             rest_.remove_prefix(1);
     }
 
-    // A number too long for 32 bits comes back as one that no check passes.
+    // A number too long for 64 bits is held at a value beyond 32 bits.
     std::optional<int64_t> number()
     {
         skipWhiteSpace();
@@ -73,36 +75,19 @@ private:
     std::string_view rest_;
 };
 
-bool within(int64_t value, int32_t lowest, int32_t highest)
+int32_t nearestInt32(int64_t value)
 {
-    return value >= lowest && value <= highest;
+    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
 
 int readVersionLine(std::string_view text, DeviceProfile &profile)
 {
+    int32_t *const fields[] = {&profile.pageCount, &profile.pageSize, &profile.maxRecords};
     int stored = 0;
-    FormattedInput(text).scan(kVersionLineFormat, [&](int64_t value) {
-        switch (stored) {
-        case 0:
-            if (!within(value, kSmallestPageCount, kLargestPageCount))
-                return false;
-            profile.pageCount = int32_t(value);
-            break;
-        case 1:
-            if (!within(value, 1, kLargestPageSize))
-                return false;
-            profile.pageSize = int32_t(value);
-            break;
-        default:
-            if (!within(value, 1, kLargestMaxRecords))
-                return false;
-            profile.maxRecords = int32_t(value);
-            break;
-        }
-        ++stored;
-        return true;
-    });
+    FormattedInput(text).scan(kVersionLineFormat,
+                              [&](int64_t value) { *fields[stored++] = nearestInt32(value); });
     return stored;
 }

@@ -61,28 +61,25 @@ const struct AnswerCase {
      QByteArray("V1.0, B4096\0, S1056, R99", 24),
      DeviceAnswer::Unrecognised,
      {4096, 528, 32}},
-    // Values the program cannot work with are not taken.
-    {"page size 0", "V1.0, B4096, S0, R99", DeviceAnswer::Unrecognised, {4096, 528, 32}},
-    {"negative page size", "V1.0, B4096, S-1056, R99", DeviceAnswer::Unrecognised, {4096, 528, 32}},
-    {"page larger than a packet",
-     "V1.0, B4096, S1997, R99",
-     DeviceAnswer::Unrecognised,
-     {4096, 528, 32}},
-    {"largest page and directory",
-     "V1.0, B4096, S1996, R131",
+    // Any value is taken as it comes; a number beyond 32 bits as the nearest that fits.
+    {"page size 0", "V1.0, B4096, S0, R99", DeviceAnswer::VersionLine, {4096, 0, 99}},
+    {"negative page size",
+     "V1.0, B4096, S-1056, R99",
      DeviceAnswer::VersionLine,
-     {4096, 1996, 131}},
-    {"more records than the directory holds",
-     "V1.0, B4096, S1056, R132",
-     DeviceAnswer::Unrecognised,
-     {4096, 1056, 32}},
-    {"no records", "V1.0, B4096, S1056, R0", DeviceAnswer::Unrecognised, {4096, 1056, 32}},
-    {"no page beyond the reserved ones", "V1.0, B5, S1056, R99", DeviceAnswer::Unrecognised,
-     kUntouched},
-    {"page count beyond 32 bits", "V1.0, B99999999999, S1056, R99", DeviceAnswer::Unrecognised,
-     kUntouched},
-    {"page count whose volume could overflow", "V1.0, B1075899, S1056, R99",
-     DeviceAnswer::Unrecognised, kUntouched},
+     {4096, -1056, 99}},
+    {"large page and records",
+     "V1.0, B4096, S1997, R132",
+     DeviceAnswer::VersionLine,
+     {4096, 1997, 132}},
+    {"no records", "V1.0, B4096, S1056, R0", DeviceAnswer::VersionLine, {4096, 1056, 0}},
+    {"no page beyond the reserved ones",
+     "V1.0, B5, S1056, R99",
+     DeviceAnswer::VersionLine,
+     {5, 1056, 99}},
+    {"numbers beyond 32 bits",
+     "V1.0, B99999999999, S-99999999999, R99",
+     DeviceAnswer::VersionLine,
+     {2147483647, -2147483647 - 1, 99}},
 };
 
 void PrintTo(const AnswerCase &tested, std::ostream *out)
@@ -129,14 +126,10 @@ TEST(AutomaticMode, ARecognisedAnswerInstallsItsModelsGeometry)
     EXPECT_EQ(profile.reservedPages, 5);
     EXPECT_EQ(profile.maxVolume, (8192 - 5) * 528);
 
-    // The largest geometry taken still has its volume in 32 bits.
-    const QByteArray largest = QStringLiteral("V1.0, B%1, S%2, R%3")
-                                   .arg(kLargestPageCount)
-                                   .arg(kLargestPageSize)
-                                   .arg(kLargestMaxRecords)
-                                   .toLatin1();
-    EXPECT_EQ(interpretAnswer(largest, profile, true), DeviceAnswer::VersionLine);
-    EXPECT_EQ(int64_t{profile.maxVolume}, int64_t{kLargestPageCount - 5} * kLargestPageSize);
+    // A geometry whose volume leaves 32 bits wraps as 32-bit arithmetic does.
+    EXPECT_EQ(interpretAnswer("V1.0, B1075899, S1056, R99", profile, true),
+              DeviceAnswer::VersionLine);
+    EXPECT_EQ(profile.maxVolume, int32_t(uint32_t(uint64_t(1075899 - 5) * 1056)));
 
     const DeviceProfile before = profile;
     EXPECT_EQ(interpretAnswer("Устройство", profile, true), DeviceAnswer::Unrecognised);
