@@ -1,6 +1,6 @@
 #include "import/sound_encoding.h"
 
-#include "audio/wav_image.h"
+#include "audio/adpcm_bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,17 +71,31 @@ RecordingHeader recordingHeaderOf(int32_t sampleCount, Encoding encoding, int32_
 
 double encodingSnrDb(std::span<const int16_t> samples, Encoding encoding, const QByteArray &data)
 {
-    // The preview's decoder is the device's playback.
-    WavImageBuilder playback(static_cast<int32_t>(samples.size()), static_cast<int>(encoding));
-    playback.feed(data.constData(), std::min<qint64>(data.size(), playback.bytesWanted()));
-    const QByteArray image = playback.finish();
-    const auto *played = reinterpret_cast<const uchar *>(image.constData() + kWavHeaderSize);
     double signal = 0;
     double error = 0;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const auto sample = static_cast<int16_t>(played[2 * i] | played[2 * i + 1] << 8);
+    const auto add = [&](size_t i, int played) {
         signal += double(samples[i]) * samples[i];
-        error += double(samples[i] - sample) * (samples[i] - sample);
+        error += double(samples[i] - played) * (samples[i] - played);
+    };
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    TAdpcmState state;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        switch (encoding) {
+        case Encoding::Adpcm:
+            if (i % 2 == 0) {
+                const AdpcmSamplePair pair = AdpcmDecodeByte(bytes[i / 2], state);
+                add(i, pair.first);
+                if (i + 1 < samples.size())
+                    add(i + 1, pair.second);
+            }
+            break;
+        case Encoding::Pcm8: // the device plays the byte as the high one of a sample
+            add(i, static_cast<int8_t>(bytes[i]) * 256);
+            break;
+        case Encoding::Pcm16:
+            add(i, static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
+            break;
+        }
     }
     if (error == 0)
         return std::numeric_limits<double>::infinity();

@@ -23,6 +23,7 @@ int64_t encodedSize(int64_t sampleCount, Encoding encoding);
 // The header of a recording holding sampleCount samples as dataLength bytes.
 RecordingHeader recordingHeaderOf(int32_t sampleCount, Encoding encoding, int32_t dataLength);
 
-// How far the device's playback of data stays from samples: signal power
-// over error power in dB; infinity where it plays them exactly.
+// How far the device's playback of data (as encodeSound made it) stays from
+// samples: signal power over error power in dB; infinity where it plays
+// them exactly.
 double encodingSnrDb(std::span<const int16_t> samples, Encoding encoding, const QByteArray &data);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 extern "C" {
@@ -147,8 +148,13 @@ public:
           stream_(audioStreamOf(format_.get(), path)),
           decoder_(openDecoder(format_.get(), stream_, path))
     {
-        if (format_->duration > 0)
+        // Reserving what the container announces spares a long sound the
+        // vector's doubling, which would hold up to twice its size.
+        if (format_->duration > 0) {
             expected_ = av_rescale(format_->duration, kRecordingSampleRate, AV_TIME_BASE);
+            samples_.reserve(
+                static_cast<size_t>(std::min(expected_ + kRecordingSampleRate, maxSamples_ + 1)));
+        }
     }
 
     std::vector<int16_t> read()

@@ -21,15 +21,22 @@ PreparedSound prepareSound(const QString &path, const ImportSettings &settings,
     return sound;
 }
 
-ImportedRecording writeRecording(const PreparedSound &sound, Encoding encoding,
-                                 const QString &target, const EncodingProgress &progress)
+EncodedRecording encodeRecording(const PreparedSound &sound, Encoding encoding,
+                                 const EncodingProgress &progress)
 {
     const std::span<const int16_t> samples = sound.keptSamples();
-    const QByteArray data = encodeSound(samples, encoding, progress);
-    const auto sampleCount = static_cast<int32_t>(samples.size());
+    EncodedRecording recording;
+    recording.data = encodeSound(samples, encoding, progress);
+    recording.header = recordingHeaderOf(static_cast<int32_t>(samples.size()), encoding,
+                                         static_cast<int32_t>(recording.data.size()));
+    recording.snrDb = encodingSnrDb(samples, encoding, recording.data);
+    return recording;
+}
+
+void writeRecordingFile(const QString &target, const EncodedRecording &recording)
+{
     ReplacingFile file(target);
-    file.write(recordingHeaderOf(sampleCount, encoding, static_cast<int32_t>(data.size())).bytes());
-    file.write(data);
+    file.write(recording.header.bytes());
+    file.write(recording.data);
     file.commit();
-    return {sampleCount, data.size(), encodingSnrDb(samples, encoding, data)};
 }

@@ -39,13 +39,16 @@ struct PreparedSound {
 PreparedSound prepareSound(const QString &path, const ImportSettings &settings,
                            const ReadingProgress &progress = {});
 
-struct ImportedRecording {
-    int32_t sampleCount = 0;
-    int64_t dataBytes = 0;
-    double snrDb = 0;
+// A recording made from a sound, ready to be written.
+struct EncodedRecording {
+    RecordingHeader header;
+    QByteArray data;
+    double snrDb = 0; // of the device's playback against the kept samples
 };
 
-// Encodes the sound's kept part and writes the recording file at target
-// through ReplacingFile: an error or a stop leaves target as it was.
-ImportedRecording writeRecording(const PreparedSound &sound, Encoding encoding,
-                                 const QString &target, const EncodingProgress &progress = {});
+EncodedRecording encodeRecording(const PreparedSound &sound, Encoding encoding,
+                                 const EncodingProgress &progress = {});
+
+// Writes the recording file at target through ReplacingFile: an error
+// leaves target as it was.
+void writeRecordingFile(const QString &target, const EncodedRecording &recording);

@@ -15,5 +15,6 @@ int runInspect(const QStringList &args);
 int runPorts(const QStringList &args);
 int runDetect(const QStringList &args);
 int runDecode(const QStringList &args);
+int runEncode(const QStringList &args);
 int runInfo(const QStringList &args);
 int runUpload(const QStringList &args);
