@@ -1,0 +1,102 @@
+#include "audio/adpcm.h"
+#include "import/adpcm_encoder.h"
+#include "import/sound_encoding.h"
+#include "tools/demo/sound_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+std::vector<int16_t> withHiss(std::vector<int16_t> signal, int amplitude)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> hiss(-amplitude, amplitude);
+    for (int16_t &sample : signal)
+        sample = static_cast<int16_t>(std::clamp(sample + hiss(random), -32767, 32767));
+    return signal;
+}
+
+std::vector<int16_t> concatenated(std::vector<int16_t> a, const std::vector<int16_t> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+double snrOf(const std::vector<int16_t> &signal, const QByteArray &stream)
+{
+    return encodingSnrDb(signal, Encoding::Adpcm, stream);
+}
+
+} // namespace
+
+// The search must never do worse than taking the nearest code each time,
+// and on real-like sound it gains clearly. The cases cover the search's
+// own corners: a long near-silence where paths do not meet within the
+// history, sudden full-scale steps that clamp, and a count that is odd.
+TEST(AdpcmEncoder, SearchBeatsTheNearestCodeOnEveryKindOfSignal)
+{
+    struct Case {
+        const char *name;
+        std::vector<int16_t> signal;
+        double leastGainDb;
+    };
+    std::vector<int16_t> square(5001);
+    for (size_t i = 0; i < square.size(); ++i)
+        square[i] = (i / 40) % 2 ? 32767 : -32767;
+    const Case cases[] = {
+        {"sweep with hiss", withHiss(sweepSamples(200, 6000, 30000, 12000), 300), 1.0},
+        {"quiet then tone",
+         concatenated(withHiss(std::vector<int16_t>(9000), 3), toneSamples(700, 9001, 9000)), 0.5},
+        {"full-scale square", square, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray searched = encodeAdpcm(c.signal);
+        ASSERT_EQ(searched.size(), qsizetype((c.signal.size() + 1) / 2));
+        EXPECT_GE(snrOf(c.signal, searched),
+                  snrOf(c.signal, encodeAdpcmGreedy(c.signal)) + c.leastGainDb);
+    }
+}
+
+TEST(AdpcmEncoder, StreamStartsFromTheDecodersInitialStateHighNibbleFirst)
+{
+    const std::vector<int16_t> signal = toneSamples(440, 2001, 10000);
+    const QByteArray stream = encodeAdpcm(signal);
+    EXPECT_EQ(stream.back() & 0x0F, 0); // the odd count's unused low nibble
+
+    // Decoding code by code from {0, 0} gives what the byte decoder of the
+    // SNR measure gave: the stream is one continuous state.
+    TAdpcmState state;
+    double error = 0;
+    for (size_t i = 0; i < signal.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(stream[qsizetype(i / 2)]);
+        const int16_t played = AdpcmDecode(i % 2 == 0 ? byte >> 4 : byte & 0x0F, state);
+        error += double(signal[i] - played) * (signal[i] - played);
+    }
+    double power = 0;
+    for (int16_t sample : signal)
+        power += double(sample) * sample;
+    EXPECT_NEAR(10 * std::log10(power / error), snrOf(signal, stream), 1e-9);
+    EXPECT_GT(snrOf(signal, stream), 25);
+}
+
+TEST(AdpcmEncoder, WidthAndProgressAndStopping)
+{
+    const std::vector<int16_t> signal = withHiss(sweepSamples(300, 3000, 70000, 10000), 200);
+    EXPECT_GE(snrOf(signal, encodeAdpcm(signal, {6})) + 0.01,
+              snrOf(signal, encodeAdpcm(signal, {1})));
+
+    std::vector<int64_t> reported;
+    encodeAdpcm(signal, {}, [&](int64_t done) { reported.push_back(done); });
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_LE(reported.back(), int64_t(signal.size()));
+
+    EXPECT_THROW(encodeAdpcm(signal, {}, [](int64_t) { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
+    EXPECT_TRUE(encodeAdpcm(std::vector<int16_t>{}).isEmpty());
+}
