@@ -1,0 +1,135 @@
+#include "table/recording_file.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/recording_files.h"
+#include "tests/support/sound_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliEncodeTest : public testing::Test
+{
+protected:
+    CliEncodeTest()
+    {
+        QFile::copy(kSpeechWav, path("speech.wav"));
+        QFile::copy(kStereoOgg, path("bell.oga"));
+    }
+
+    QString path(const QString &name) const { return QDir(dir_.path()).filePath(name); }
+    CliRun run(const QStringList &args)
+    {
+        return runCli(QStringList{"encode"} + args, dir_.path());
+    }
+
+    RecordingHeader headerOf(const QString &name) const
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = file.readAll();
+        EXPECT_GE(bytes.size(), RecordingHeader::kSize);
+        const RecordingHeader header = RecordingHeader::parse(bytes.constData());
+        EXPECT_EQ(bytes.size(), RecordingHeader::kSize + header.dataLength);
+        return header;
+    }
+
+    QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(CliEncodeTest, WritesARecordingBesideEachSoundAndTellsWhatItMade)
+{
+    const CliRun made = run({"speech.wav", "bell.oga"});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    EXPECT_EQ(files(), (QStringList{"bell.krd", "bell.oga", "speech.krd", "speech.wav"}));
+    const QStringList lines = made.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("speech.wav -> speech.krd: 1.43 с, 15744 байт, ОСШ "))
+        << lines[0].toStdString();
+
+    const RecordingHeader speech = headerOf("speech.krd");
+    EXPECT_TRUE(speech.hasMagic());
+    EXPECT_EQ(speech.sampleCount, 31488);
+    EXPECT_EQ(speech.dataLength, 15744);
+    EXPECT_EQ(speech.durationMs, 1428);
+    EXPECT_EQ(speech.encodingType, 0);
+    EXPECT_EQ(headerOf("bell.krd").sampleCount, 3076);
+
+    // The recording is one the table takes: its own info line.
+    const CliRun info = runCli({"info", path("speech.krd")});
+    EXPECT_TRUE(info.out.contains("speech.krd\t1.4\t15744\tАДИКМ\t31488"))
+        << info.out.toStdString();
+}
+
+TEST_F(CliEncodeTest, OptionsChooseTheEncodingTheStepsAndThePlace)
+{
+    QDir(path("")).mkdir("out");
+    struct Case {
+        QStringList args;
+        QString written;
+        int type;
+        int32_t sampleCount; // -1: less than the whole sound
+    };
+    const Case cases[] = {
+        {{"--type", "pcm16", "-o", "one.krd", "speech.wav"}, "one.krd", 2, 31488},
+        {{"--type", "pcm8", "--out-dir", "out", "speech.wav"}, "out/speech.krd", 1, 31488},
+        {{"--trim", "--normalize", "-o", "trimmed.krd", "speech.wav"}, "trimmed.krd", 0, -1},
+        {{"--trim=-20", "-o", "trim20.krd", "speech.wav"}, "trim20.krd", 0, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun made = run(c.args);
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        const RecordingHeader header = headerOf(c.written);
+        EXPECT_EQ(header.encodingType, c.type);
+        if (c.sampleCount >= 0)
+            EXPECT_EQ(header.sampleCount, c.sampleCount);
+        else
+            EXPECT_LT(header.sampleCount, 31488);
+    }
+    EXPECT_LT(headerOf("trim20.krd").sampleCount, headerOf("trimmed.krd").sampleCount);
+}
+
+TEST_F(CliEncodeTest, RefusesBeforeWritingAnything)
+{
+    writeFile(path("speech.krd"), "mine");
+    writeFile(path("notes.txt"), "not a sound");
+    struct Case {
+        QStringList args;
+        int status;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"speech.wav"}, 1, "Файл speech.krd уже есть; --force заменит его"},
+        {{"bell.oga", "notes.txt"},
+         1,
+         "Файл notes.txt не похож на звуковой: его формат не распознан"},
+        {{"-o", "bell.oga", "bell.oga"}, 1, "Запись не может заменить звуковой файл: bell.oga"},
+        {{"--out-dir", "nowhere", "bell.oga"}, 1, "Папка nowhere не найдена"},
+        {{"bell.oga", "missing.mp3"}, 1, "Файл missing.mp3 не найден"},
+        {{"-o", "x.krd", "bell.oga", "speech.wav"}, 2, "-o задает одну запись"},
+        {{"--type", "mp3", "bell.oga"}, 2, "неизвестный тип кодирования mp3"},
+        {{"--trim=loud", "bell.oga"}, 2, "порог --trim=loud"},
+        {{}, 2, "ЗВУК"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun refused = run(c.args);
+        EXPECT_EQ(refused.status, c.status);
+        EXPECT_TRUE(refused.err.contains(c.error)) << refused.err.toStdString();
+        EXPECT_EQ(files(), (QStringList{"bell.oga", "notes.txt", "speech.krd", "speech.wav"}));
+    }
+
+    const CliRun forced = run({"--force", "speech.wav"});
+    EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
+    EXPECT_TRUE(headerOf("speech.krd").hasMagic());
+}
