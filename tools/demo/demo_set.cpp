@@ -1,12 +1,11 @@
 #include "tools/demo/demo_set.h"
 
+#include "core/operation_error.h"
 #include "core/replacing_file.h"
 #include "table/list_file.h"
 #include "tools/demo/sound_signals.h"
 
 #include <QDir>
-
-#include <stdexcept>
 
 namespace {
 
@@ -56,7 +55,7 @@ std::vector<DemoRecording> demoRecordings()
 QStringList writeDemoRecordings(const QString &folder)
 {
     if (!QDir().mkpath(folder))
-        throw std::runtime_error("cannot make the folder " + folder.toStdString());
+        throw OperationError(QStringLiteral("Не удалось создать папку %1").arg(folder));
     QStringList paths;
     QStringList names;
     for (const DemoRecording &recording : demoRecordings()) {

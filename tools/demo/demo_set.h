@@ -21,6 +21,6 @@ std::vector<DemoRecording> demoRecordings();
 inline constexpr char kDemoListName[] = "demo-list.txt";
 
 // Writes every demo recording and the list into folder, which is made if
-// missing. Returns the recordings' paths; throws std::runtime_error when the
-// folder cannot be made, OperationError when a file cannot be written.
+// missing. Returns the recordings' paths; throws OperationError when the
+// folder cannot be made or a file cannot be written.
 QStringList writeDemoRecordings(const QString &folder);

@@ -1,25 +1,19 @@
 // Writes the demo recordings into the folder given: run at build time, so
 // that the recordings come from the same code as the program.
+#include "tools/common/command_line.h"
 #include "tools/demo/demo_set.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
-#include <exception>
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fputs("usage: demo-recordings FOLDER\n", stderr);
-        return 2;
-    }
-    try {
-        writeDemoRecordings(args[1]);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "demo-recordings: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    CommandLine line(QStringLiteral("demo-recordings"),
+                     QStringLiteral("Записывает демонстрационные записи и их список в папку."));
+    line.addArgument(QStringLiteral("ПАПКА"),
+                     QStringLiteral("куда записать; создается, если ее нет"));
+    return line.run(app.arguments().mid(1), [&] {
+        writeDemoRecordings(line.argument(QStringLiteral("ПАПКА")));
+        return kExitOk;
+    });
 }
