@@ -40,7 +40,7 @@ protected:
 
 TEST_F(LinkWindowTest, AutomaticModeFindsA32RecordDeviceAt115200OnTheSecondTickThenStays)
 {
-    Simulator device({"--model", "32", "--baud", "115200"});
+    Simulator device({"--model", "32"});
     ASSERT_FALSE(device.path().isEmpty());
     choosePort(device.portName());
     EXPECT_EQ(lineSpeed(), 115200);
@@ -65,8 +65,7 @@ TEST_F(LinkWindowTest, AutomaticModeFindsA32RecordDeviceAt115200OnTheSecondTickT
 
 TEST_F(LinkWindowTest, AutomaticModeFindsA99RecordDeviceAt230400AndInstallsItsFixedProfile)
 {
-    Simulator device(
-        {"--model", "99", "--baud", "230400", "--version-line", "V1.0, B8192, S528, R32"});
+    Simulator device({"--model", "99", "--version-line", "V1.0, B8192, S528, R32"});
     ASSERT_FALSE(device.path().isEmpty());
     choosePort(device.portName());
 
@@ -168,7 +167,8 @@ class HandChosenModelTest : public LinkWindowTest,
 TEST_P(HandChosenModelTest, ATickShowsTheAnswerAndKeepsTheChoice)
 {
     const HandChosenCase &c = GetParam();
-    Simulator device(c.simulator);
+    // The window asks at 115200 whichever model's answer it is shown.
+    Simulator device(c.simulator + QStringList{"--any-baud"});
     ASSERT_FALSE(device.path().isEmpty());
     window->RadioButton1->setChecked(true);
     addRecordings(1);
@@ -224,7 +224,8 @@ TEST_F(LinkWindowTest, ThePortOpensAtTheChosenModelsSpeedAndThePollTakesOver)
 
 TEST_F(LinkWindowTest, DroppingTheListDownClosesThePortAndStopsThePoll)
 {
-    Simulator device({"--model", "32"});
+    // Its first tick asks at 230400: this device answers at any speed.
+    Simulator device({"--model", "32", "--any-baud"});
     ASSERT_FALSE(device.path().isEmpty());
     choosePort(device.portName());
     ASSERT_TRUE(window->Timer2->isActive());
@@ -248,7 +249,8 @@ TEST_F(LinkWindowTest, DroppingTheListDownClosesThePortAndStopsThePoll)
 
 TEST_F(LinkWindowTest, AFailedOpenIsSilentKeepsTheLastResultAndTellsWhyInTheTooltip)
 {
-    Simulator device({"--model", "32"});
+    // Its first tick asks at 230400: this device answers at any speed.
+    Simulator device({"--model", "32", "--any-baud"});
     ASSERT_FALSE(device.path().isEmpty());
     choosePort(device.portName());
     window->Timer2Timer();

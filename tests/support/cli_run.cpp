@@ -9,9 +9,7 @@ QString cliProgram()
     return QStringLiteral(SOUNDLOADER_CLI);
 }
 
-namespace {
-
-CliRun run(const QString &program, const QStringList &args, const QString &folder)
+CliRun runProgram(const QString &program, const QStringList &args, const QString &folder)
 {
     QProcess process;
     if (!folder.isEmpty())
@@ -27,11 +25,9 @@ CliRun run(const QString &program, const QStringList &args, const QString &folde
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-} // namespace
-
 CliRun runCli(const QStringList &args, const QString &folder)
 {
-    return run(cliProgram(), args, folder);
+    return runProgram(cliProgram(), args, folder);
 }
 
 CliRun runCliAs(const QString &user, const QStringList &args)
@@ -41,5 +37,5 @@ CliRun runCliAs(const QString &user, const QStringList &args)
         return {};
     const QStringList asUser{"--reuid=" + user, "--regid=" + QString::number(record->pw_gid),
                              "--clear-groups"};
-    return run(QStringLiteral("setpriv"), asUser + QStringList{cliProgram()} + args, {});
+    return runProgram(QStringLiteral("setpriv"), asUser + QStringList{cliProgram()} + args, {});
 }

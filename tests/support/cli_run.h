@@ -12,6 +12,9 @@ struct CliRun {
 
 QString cliProgram();
 
+// Any program, run the same way; folder: the working folder, empty keeps the test's own.
+CliRun runProgram(const QString &program, const QStringList &args, const QString &folder = {});
+
 // folder: the working folder; empty keeps the test's own.
 CliRun runCli(const QStringList &args, const QString &folder = {});
 

@@ -22,7 +22,8 @@ QStringList simulatorArgs(const QTemporaryDir &dir, DeviceModel model, const QSt
 } // namespace
 
 UploadDevice::UploadDevice(DeviceModel model, const QStringList &args)
-    : simulator_(simulatorArgs(dir_, model, args))
+    : model_(model),
+      simulator_(simulatorArgs(dir_, model, args))
 {}
 
 QByteArray UploadDevice::received() const

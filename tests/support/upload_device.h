@@ -14,6 +14,7 @@ public:
     // args: the simulator's further options, faults among them.
     explicit UploadDevice(DeviceModel model, const QStringList &args = {});
 
+    DeviceModel model() const { return model_; }
     const QString &path() const { return simulator_.path(); }
     QString portName() const { return simulator_.portName(); }
 
@@ -23,6 +24,7 @@ public:
     QJsonObject report() const;
 
 private:
+    DeviceModel model_;
     QTemporaryDir dir_;
     Simulator simulator_;
 };

@@ -76,14 +76,50 @@ TEST_F(CliImageTest, WhatTheWindowWouldWarnAboutFailsTheBuild)
 TEST_F(CliImageTest, BadCommandLinesAreUsageErrors)
 {
     for (const QStringList &args :
-         {QStringList{"build"}, QStringList{"build", "--model", "50", "out.bkr"},
-          QStringList{"build", "--list"}, QStringList{"build", "--fast", "out.bkr"},
-          QStringList{"inspect"}, QStringList{"inspect", "a.bkr", "b.bkr"}}) {
+         {QStringList{"build"}, QStringList{"build", "out.bkr"},
+          QStringList{"build", "--model", "50", "out.bkr", "a.krd"}, QStringList{"build", "--list"},
+          QStringList{"build", "--fast", "out.bkr"}, QStringList{"inspect"},
+          QStringList{"inspect", "a.bkr", "b.bkr"}}) {
         const CliRun result = run(args);
         EXPECT_EQ(result.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(result.err.contains("Использование: soundloader-cli " + args[0]));
     }
     EXPECT_FALSE(QFile::exists(path("out.bkr")));
+}
+
+TEST_F(CliImageTest, BuildRefusesToWriteOverARecordingOrItsOwnInput)
+{
+    writeFile(path("lists/set.pls"), "\xE7\xE2\xF3\xEA.krd\r\n");
+    const QByteArray a = contentsOf(path("a.krd"));
+    const QByteArray sound = contentsOf(path("lists/звук.krd"));
+    const QByteArray list = contentsOf(path("lists/set.pls"));
+    const struct {
+        QStringList args;
+        QString error;
+    } cases[] = {
+        {{"build", "a.krd", "b.krd"},
+         "a.krd - файл записи: образ не может его заменить (первым указывается файл образа)\n"},
+        {{"build", "lists/set.pls", "--list", "lists/set.pls"},
+         "Образ не может заменить файл, из которого он строится: lists/set.pls\n"},
+        {{"build", "lists/звук.krd", "a.krd", "--list", "lists/set.pls"},
+         "Образ не может заменить файл, из которого он строится: lists/звук.krd\n"},
+    };
+    for (const auto &c : cases) {
+        const CliRun result = run(c.args);
+        EXPECT_EQ(result.status, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(result.err.toStdString(), c.error.toStdString());
+    }
+    EXPECT_EQ(contentsOf(path("a.krd")), a);
+    EXPECT_EQ(contentsOf(path("lists/звук.krd")), sound);
+    EXPECT_EQ(contentsOf(path("lists/set.pls")), list);
+}
+
+TEST_F(CliImageTest, InspectTellsARecordingFromAnImage)
+{
+    const CliRun result = run({"inspect", "a.krd"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "a.krd - файл записи, а не образ (о записи: soundloader-cli info)\n");
+    EXPECT_EQ(result.out, "");
 }
 
 TEST_F(CliImageTest, InspectNamesTheFirstFault)

@@ -7,7 +7,7 @@
 
 TEST(CliDetect, FindsEitherModelAsTheWindowDoes)
 {
-    Simulator slow({"--model", "32", "--baud", "115200"});
+    Simulator slow({"--model", "32"});
     ASSERT_FALSE(slow.path().isEmpty());
     const CliRun automatic = runCli({"detect", "--port", slow.portName()});
     EXPECT_EQ(automatic.status, 0) << automatic.err.toStdString();
@@ -21,12 +21,30 @@ TEST(CliDetect, FindsEitherModelAsTheWindowDoes)
     EXPECT_EQ(manual.status, 0) << manual.err.toStdString();
     EXPECT_TRUE(manual.out.contains("Модель: K 4/99")) << manual.out.toStdString();
     EXPECT_TRUE(manual.out.contains("8192 страниц по 1056 байт, до 99 записей"));
+
+    // The speed shown is the one the device answered at, not the first tried.
+    const CliRun found = runCli({"detect", "--port", fast.path()});
+    EXPECT_EQ(found.status, 0) << found.err.toStdString();
+    EXPECT_TRUE(found.out.contains("Скорость: 230400 бод")) << found.out.toStdString();
+}
+
+TEST(CliDetect, ADeviceOfTheOtherModelIsAMismatch)
+{
+    Simulator large({"--model", "99", "--any-baud"});
+    ASSERT_FALSE(large.path().isEmpty());
+    const CliRun run = runCli({"detect", "--port", large.path(), "--model", "32"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.endsWith("На порту " + large.path()
+                                 + " отвечает K 4/99 (до 99 записей), а не K 3/32 (до 32 "
+                                   "записей) (--model)\n"))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(CliDetect, FailsWithTheReason)
 {
     Simulator silent({"--model", "32", "--silent"});
-    Simulator stranger({"--model", "32", "--reply", "Hello\\r\\n"});
+    Simulator stranger({"--model", "32", "--any-baud", "--reply", "Hello\\r\\n"});
     Simulator taken({"--model", "32"});
     ASSERT_FALSE(silent.path().isEmpty() || stranger.path().isEmpty() || taken.path().isEmpty());
     const auto otherProgram = makeSerialLine();
@@ -41,9 +59,9 @@ TEST(CliDetect, FailsWithTheReason)
         {{"--port", stranger.portName(), "--timeout", "1"}, 1, "ответ \"Hello\\r\\n\""},
         {{"--port", taken.portName()}, 1, "занят другой программой"},
         {{"--port", "ttyGone"}, 1, "/dev/ttyGone не найден"},
-        {{"--port", silent.portName(), "--model", "42"}, 2, "Неверное значение --model: 42"},
-        {{"--port", silent.portName(), "--timeout", "0"}, 2, "Неверное значение --timeout: 0"},
-        {{"--model", "32"}, 2, "Не указан порт"},
+        {{"--port", silent.portName(), "--model", "42"}, 2, "detect: неизвестная модель 42"},
+        {{"--port", silent.portName(), "--timeout", "0"}, 2, "неверное значение --timeout: 0"},
+        {{"--model", "32"}, 2, "detect: не указан параметр --port"},
     };
     for (const auto &c : cases) {
         const CliRun run = runCli(QStringList{"detect"} + c.args);

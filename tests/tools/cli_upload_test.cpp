@@ -53,7 +53,7 @@ QStringList percentLines(const QString &out)
 // fourth packet gets a NAK; the image runs past the 8-bit block number.
 TEST_F(CliUploadTest, UploadsAReadyImageToTheRecognisedDeviceTwice)
 {
-    UploadDevice device(DeviceModel::Records32, {"--baud", "115200", "--nak-every", "4"});
+    UploadDevice device(DeviceModel::Records32, {"--nak-every", "4"});
     ASSERT_FALSE(device.path().isEmpty());
     const QByteArray image = imageBytes(300 * 128 + 1);
     const CliRun first =
@@ -61,8 +61,11 @@ TEST_F(CliUploadTest, UploadsAReadyImageToTheRecognisedDeviceTwice)
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.endsWith("Залито 100 %\nЗаливка завершена\n")) << first.out.toStdString();
     const QStringList percents = percentLines(first.out);
-    EXPECT_EQ(percents.first(), "Залито 0 %");
-    EXPECT_EQ(percents.size(), 101);
+    // Off a terminal, as in a log, one line per ten percent.
+    ASSERT_EQ(percents.size(), 11) << first.out.toStdString();
+    for (int tens = 0; tens <= 10; ++tens)
+        EXPECT_TRUE(percents[tens].startsWith(QStringLiteral("Залито %1").arg(tens)))
+            << percents[tens].toStdString();
     EXPECT_TRUE(first.err.contains("115200 бод: устройство подключено"));
 
     const QByteArray second = imageBytes(1000).toLower();

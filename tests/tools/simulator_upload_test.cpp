@@ -19,7 +19,7 @@ protected:
     void connect(const UploadDevice &device)
     {
         ASSERT_FALSE(device.path().isEmpty());
-        ASSERT_TRUE(openPort(*line, device.path(), 115200).opened());
+        ASSERT_TRUE(openPort(*line, device.path(), lineSpeedOf(device.model())).opened());
     }
 
     // Sends bytes and returns the one-byte answer, if one comes in time.

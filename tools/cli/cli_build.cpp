@@ -1,6 +1,8 @@
 // soundloader-cli build: the image of recording files and list files, as
 // "Сохранить образ" would write it from a table holding them.
 #include "core/device_profile.h"
+#include "core/operation_error.h"
+#include "tools/cli/cli_files.h"
 #include "tools/cli/cli_recordings.h"
 #include "tools/cli/verbs.h"
 #include "tools/common/command_line.h"
@@ -14,6 +16,34 @@ const QString kAbout = QStringLiteral(
     "проверяются число записей и объем для модели.");
 
 const QString kImage = QStringLiteral("ОБРАЗ.bkr");
+
+// The files the image is built from: the lists and every recording they and
+// the command line name.
+QStringList inputsOf(const QList<RecordingSource> &sources, const RecordingTable &table)
+{
+    QStringList inputs;
+    for (const RecordingSource &source : sources)
+        if (source.isList)
+            inputs << source.path;
+    for (int row = 1; row < table.rowCount(); ++row)
+        inputs << table.cell(row, ColPath);
+    return inputs;
+}
+
+// An image written over one of its own inputs, or over a recording when
+// the image's name was forgotten, would lose a file the user still needs.
+void refuseLosingAFile(const QString &image, const QStringList &inputs)
+{
+    for (const QString &input : inputs)
+        if (sameFile(image, input))
+            throw OperationError(
+                QStringLiteral("Образ не может заменить файл, из которого он строится: %1")
+                    .arg(image));
+    if (isRecordingFile(image))
+        throw OperationError(QStringLiteral("%1 - файл записи: образ не может его заменить "
+                                            "(первым указывается файл образа)")
+                                 .arg(image));
+}
 
 } // namespace
 
@@ -30,7 +60,11 @@ int runBuild(const QStringList &args)
     line.addArgument(QStringLiteral("ФАЙЛ.krd"), QStringLiteral("файлы записей"), Arity::Many);
     return line.run(args, [&] {
         const QString image = line.argument(kImage);
-        RecordingTable table = recordingTableOf(recordingSources(line, list, 1));
+        const QList<RecordingSource> sources = recordingSources(line, list, 1);
+        if (sources.isEmpty())
+            line.refuse(QStringLiteral("не указан ни один файл записи или список (--list)"));
+        RecordingTable table = recordingTableOf(sources);
+        refuseLosingAFile(image, inputsOf(sources, table));
         const qint64 length = buildCheckedImage(table, fixedProfile(line.model(model)), image);
         printOut(QStringLiteral("Готово: %1 (записей: %2, байт: %3)")
                      .arg(image, QString::number(table.rowCount() - 1), QString::number(length)));

@@ -2,11 +2,10 @@
 #include "audio/wav_image.h"
 #include "core/operation_error.h"
 #include "core/replacing_file.h"
+#include "tools/cli/cli_files.h"
 #include "tools/cli/verbs.h"
 #include "tools/common/command_line.h"
 #include "tools/common/console_output.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -15,12 +14,6 @@ const QString kAbout =
                    "16 бит, моно, 22050 Гц.");
 const QString kRecording = QStringLiteral("ЗАПИСЬ.krd");
 const QString kOutput = QStringLiteral("ВЫХОД.wav");
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
-}
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {

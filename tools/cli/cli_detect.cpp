@@ -52,6 +52,11 @@ int detect(const QString &port, std::optional<DeviceModel> model, double timeout
     DeviceProfile profile = startupProfile();
     if (const std::optional<Detection> detection =
             pollForDevice(*line, profile, automatic, timeoutSeconds)) {
+        if (model && detection->model() != model) {
+            printError(QStringLiteral("На порту %1 отвечает %2, а не %3 (--model)")
+                           .arg(path, modelName(*detection->model()), modelName(*model)));
+            return kExitFailed;
+        }
         printRecognised(*detection, profile, currentLineSpeed(*line));
         return kExitOk;
     }

@@ -1,6 +1,7 @@
 // soundloader-cli inspect: what an image file holds and whether it keeps
 // every promise of its format.
 #include "image/image_reader.h"
+#include "tools/cli/cli_files.h"
 #include "tools/cli/verbs.h"
 #include "tools/common/command_line.h"
 #include "tools/common/console_output.h"
@@ -77,7 +78,14 @@ int runInspect(const QStringList &args)
         line.addFlag(QStringLiteral("json"), QStringLiteral("отчет в формате JSON"));
     line.addArgument(QStringLiteral("ОБРАЗ.bkr"), QStringLiteral("файл образа"));
     return line.run(args, [&] {
-        const ImageInspection image = inspectImage(line.argument(QStringLiteral("ОБРАЗ.bkr")));
+        const QString path = line.argument(QStringLiteral("ОБРАЗ.bkr"));
+        const ImageInspection image = inspectImage(path);
+        if (!image.consistent() && isRecordingFile(path)) {
+            printError(QStringLiteral("%1 - файл записи, а не образ (о записи: soundloader-cli "
+                                      "info)")
+                           .arg(path));
+            return kExitFailed;
+        }
         printOut(line.isSet(json) ? jsonReport(image) : plainReport(image));
         return image.consistent() ? kExitOk : kExitFailed;
     });

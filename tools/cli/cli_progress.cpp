@@ -32,8 +32,10 @@ void UploadProgressView::show(UploadProgress progress)
     const bool newPercent = progress.percent() != shownPercent_;
     shownPercent_ = progress.percent();
     if (!terminal_) {
-        if (newPercent)
-            printOut(uploadedText(shownPercent_));
+        if (progress.percent() / 10 != loggedTens_) {
+            loggedTens_ = progress.percent() / 10;
+            printOut(uploadedText(progress.percent()));
+        }
     } else if (newPercent || clock_.nsecsElapsed() - drawnAtNs_ >= kRedrawNs) {
         drawnAtNs_ = clock_.nsecsElapsed();
         drawBar(progress);

@@ -1,5 +1,7 @@
 // soundloader-sim: the device on a pseudo-terminal, for trying the program
 // and for tests. Its first line of output is the terminal's path.
+#include "tools/common/command_line.h"
+#include "tools/common/console_output.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/simulated_device.h"
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 
 #include <cerrno>
@@ -117,14 +118,32 @@ int serve(PseudoTerminal &terminal, SimulatedDevice &device, const sigset_t &wai
         const int ready = ppoll(&readable, 1, timeout ? &*timeout : nullptr, &waitMask);
         const bool gone = ready > 0 && !readFromHost(terminal, device);
         if (gone || !writeAll(terminal.deviceFd(), device.takeDue(Clock::now()))) {
-            std::fputs("soundloader-sim: терминал закрыт\n", stderr);
+            printError(QStringLiteral("soundloader-sim: терминал закрыт"));
             device.stop();
-            return 1;
+            return kExitFailed;
         }
     }
     readWhatIsLeft(terminal, device);
     device.stop();
-    return 0;
+    return kExitOk;
+}
+
+// Makes the terminal (and its link) and serves the device on it.
+int simulate(SimOptions options)
+{
+    const sigset_t waitMask = blockStopSignals();
+    QString problem;
+    const std::unique_ptr<PseudoTerminal> terminal = PseudoTerminal::create(problem);
+    std::unique_ptr<TerminalLink> link;
+    if (terminal && !options.linkPath.isEmpty())
+        link = TerminalLink::create(options.linkPath, terminal->path(), problem);
+    if (!terminal || (!options.linkPath.isEmpty() && !link)) {
+        printError(problem);
+        return kExitFailed;
+    }
+    printOut(terminal->path());
+    SimulatedDevice device(std::move(options));
+    return serve(*terminal, device, waitMask);
 }
 
 } // namespace
@@ -132,28 +151,8 @@ int serve(PseudoTerminal &terminal, SimulatedDevice &device, const sigset_t &wai
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        std::puts(kSimUsage);
-        return 0;
-    }
-    QString problem;
-    std::optional<SimOptions> options = parseSimOptions(args, problem);
-    if (!options) {
-        std::fprintf(stderr, "%s\n%s\n", problem.toUtf8().constData(), kSimUsage);
-        return 2;
-    }
-    const sigset_t waitMask = blockStopSignals();
-    const std::unique_ptr<PseudoTerminal> terminal = PseudoTerminal::create(problem);
-    std::unique_ptr<TerminalLink> link;
-    if (terminal && !options->linkPath.isEmpty())
-        link = TerminalLink::create(options->linkPath, terminal->path(), problem);
-    if (!terminal || (!options->linkPath.isEmpty() && !link)) {
-        std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
-        return 1;
-    }
-    std::printf("%s\n", terminal->path().toLocal8Bit().constData());
-    std::fflush(stdout);
-    SimulatedDevice device(std::move(*options));
-    return serve(*terminal, device, waitMask);
+    return runReportingErrors([&] {
+        std::optional<SimOptions> options = parseSimOptions(app.arguments().mid(1));
+        return options ? simulate(std::move(*options)) : kExitOk;
+    });
 }

@@ -16,7 +16,7 @@ struct SimOptions {
     QByteArray versionLine = "V1.0, B8192, S1056, R99"; // what the 99-record model reports
     std::optional<QByteArray> reply; // answers the identification request with this instead
     bool silent = false;             // never answers
-    std::optional<int32_t> baudRate; // answers only while the line is set to this speed
+    std::optional<int32_t> baudRate; // answers only while the line is set to this speed; none: any
     QString linkPath;                // a symbolic link to the terminal, if any
     std::optional<double> exitAfterSeconds;
     QString outPath;    // what each upload brought, written at its end
@@ -24,11 +24,9 @@ struct SimOptions {
     UploadFaults faults;
 };
 
-extern const char *const kSimUsage;
-
-// Reads the command line (without the program name). On a mistake returns
-// nothing and says what is wrong in problem.
-std::optional<SimOptions> parseSimOptions(const QStringList &args, QString &problem);
+// Reads the command line (without the program name); a mistake throws
+// UsageError. Nothing when --help or --version was asked for and printed.
+std::optional<SimOptions> parseSimOptions(const QStringList &args);
 
 // "\r", "\n", "\t", "\\" and "\xHH" in text become the bytes they stand for.
 std::optional<QByteArray> decodeEscapes(const QString &text);

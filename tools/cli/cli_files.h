@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// True when both paths name one existing file, through links too.
+bool sameFile(const QString &a, const QString &b);
+
+// True when path is a readable recording file the table would take.
+bool isRecordingFile(const QString &path);
