@@ -13,6 +13,11 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ "${DEMO_ROAD_ON_XVFB:-}" != 1 ]; then
   DEMO_ROAD_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1000x900x24 -dpi 96" "$0" "$@"
 fi
+# A real window, whatever platform the caller's environment names.
+unset QT_QPA_PLATFORM
+# A port of this run's own, never the ttySIM-* of a user's ./run.
+export SIM_PORT_PREFIX=ttyROAD$$-
+port=${SIM_PORT_PREFIX}99
 shots=${1:-$(mktemp -d)}
 mkdir -p "$shots"
 log=$(mktemp)
@@ -128,7 +133,7 @@ step "the port of the simulated K 4/99"
 click 612 93
 sleep 2 # the ports are listed, then the list drops down
 shot road-4-port-list
-xdotool type --delay 30 "ttySIM-99"
+xdotool type --delay 30 "$port"
 xdotool key Return
 wait_recognised
 sleep 0.5
@@ -153,13 +158,13 @@ step "the window closes; ./run checks what the device received"
 window_pid=$(pgrep -f "build/app/soundloader$" -g "$run_pid") || fail "the window's process is gone"
 window_pid=${window_pid%%$'\n'*}
 kill -TERM "$window_pid"
-status=0
-wait "$run_pid" || status=$?
+# The window closed by a signal: ./run's own status says nothing here.
+wait "$run_pid" || true
 run_pid=""
 cat "$log"
-received=$top/build/received/ttySIM-99.bkr
-grep -q "^ttySIM-99 received $received" "$log" || fail "./run did not check the received image"
-inspected=$(sed -n "/^ttySIM-99 received/,\$p" "$log")
+received=$top/build/received/$port.bkr
+grep -q "^$port received $received" "$log" || fail "./run did not check the received image"
+inspected=$(sed -n "/^$port received/,\$p" "$log")
 grep -qx "  OK" <<<"$inspected" || fail "the received image is not consistent"
 
 expected=$(mktemp)

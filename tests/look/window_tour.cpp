@@ -157,6 +157,9 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The shots are of a real window: an inherited offscreen platform would
+    // leave nothing on the screen to shoot.
+    qunsetenv("QT_QPA_PLATFORM");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
@@ -181,13 +184,14 @@ int main(int argc, char **argv)
     tour.addDemoList();
 
     // The port list finds the simulators, as ./run starts them, through their links in /dev.
-    Simulator small({"--model", "32", "--link", "/dev/ttySIM-32"});
-    Simulator large({"--model", "99", "--link", "/dev/ttySIM-99"});
+    const QString largePort = portNameOfThisRun(QStringLiteral("99"));
+    Simulator small({"--model", "32", "--link", "/dev/" + portNameOfThisRun(QStringLiteral("32"))});
+    Simulator large({"--model", "99", "--link", "/dev/" + largePort});
     if (small.path().isEmpty() || large.path().isEmpty()) {
         std::fputs("no simulator: the port shots need root to link the ports into /dev\n", stderr);
         return kSkipped;
     }
-    ok = tour.shootPortChoice(QStringLiteral("window-port-list"), QStringLiteral("ttySIM-99"),
+    ok = tour.shootPortChoice(QStringLiteral("window-port-list"), largePort,
                               QStringLiteral("window-device-found"))
          && ok;
     return ok ? 0 : 1;

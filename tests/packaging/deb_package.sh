@@ -6,7 +6,7 @@
 # build folder; its base and the downloaded packages are kept for later runs.
 # Usage: deb_package.sh BUILD_DIR (built already). Needs root and the archive.
 set -euo pipefail
-build=$(cd "$1" && pwd)
+build=$(cd "$1" && pwd -P)
 here=$build/deb-package-test
 root=$here/root
 mirror=http://deb.debian.org/debian
@@ -24,7 +24,15 @@ unmount_all() {
     if mountpoint -q "$mounted"; then umount "$mounted" || umount -l "$mounted"; fi
   done
 }
+# What the test started in the chroot ends with it, however the test ends.
+end_programs_in_root() {
+  local proc
+  for proc in /proc/[0-9]*; do
+    if [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ]; then kill -KILL "${proc#/proc/}" 2>/dev/null || true; fi
+  done
+}
 clean_up() {
+  end_programs_in_root
   unmount_all
   if ! findmnt -rn -o TARGET | grep -q "^$root"; then rm -rf --one-file-system "$root"; fi
 }
@@ -48,7 +56,7 @@ mount -t proc proc "$root/proc"
 mount --bind /dev/pts "$root/dev/pts"
 mount --bind "$here/archives" "$root/var/cache/apt/archives"
 cp "$deb" "$root/tmp/"
-in_root() { chroot "$root" env LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
+in_root() { chroot "$root" env -u QT_QPA_PLATFORM LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
 
 # Recommended packages stay out: what the package depends on must do.
 in_root apt-get update -qq >/dev/null
@@ -63,7 +71,10 @@ done
 cat >"$root/tmp/try-installed.sh" <<'EOF'
 #!/bin/sh
 # The window shows under its title and stays; the simulator's port is listed
-# and recognised.
+# and recognised. Both end with this script, however it ends.
+window=""
+simulator=""
+trap 'kill $window $simulator 2>/dev/null' EXIT
 soundloader >/tmp/window.log 2>&1 &
 window=$!
 for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -73,17 +84,19 @@ done
 xwininfo -root -tree | grep -q "Заливка звукоимитатора  v5.01" || { echo "no window"; cat /tmp/window.log; exit 1; }
 kill -0 "$window" || { echo "the window ended"; exit 1; }
 kill "$window"
-soundloader-sim --model 99 --link /dev/ttySIM-99 >/dev/null &
+window=""
+soundloader-sim --model 99 --link /dev/ttyPKG-99 >/dev/null &
 simulator=$!
 sleep 1
-soundloader-cli ports | grep -qx ttySIM-99 || { echo "the simulator's port is not listed"; exit 1; }
-soundloader-cli detect --port ttySIM-99 --timeout 6 2>/dev/null | grep -q "Модель: K 4/99" \
+soundloader-cli ports | grep -qx ttyPKG-99 || { echo "the simulator's port is not listed"; exit 1; }
+soundloader-cli detect --port ttyPKG-99 --timeout 6 2>/dev/null | grep -q "Модель: K 4/99" \
   || { echo "the simulator is not recognised"; exit 1; }
 kill "$simulator"
 wait "$simulator" || true
+simulator=""
 EOF
 chmod +x "$root/tmp/try-installed.sh"
-timeout 120 chroot "$root" env LANG=C.UTF-8 xvfb-run -a -s "-screen 0 1000x900x24 -dpi 96" /tmp/try-installed.sh \
+timeout 120 chroot "$root" env -u QT_QPA_PLATFORM LANG=C.UTF-8 xvfb-run -a -s "-screen 0 1000x900x24 -dpi 96" /tmp/try-installed.sh \
   || fail "the installed programs did not work"
 
 in_root apt-get purge -y -qq soundloader >/dev/null || fail "purge"

@@ -1,10 +1,17 @@
 #include "tests/support/simulator.h"
 
+#include <QCoreApplication>
+
 #include <csignal>
 
 QString simulatorProgram()
 {
     return QStringLiteral(SOUNDLOADER_SIM);
+}
+
+QString portNameOfThisRun(const QString &tag)
+{
+    return QStringLiteral("ttyT%1-%2").arg(QCoreApplication::applicationPid()).arg(tag);
 }
 
 Simulator::Simulator(const QStringList &args)

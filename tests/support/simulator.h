@@ -27,3 +27,8 @@ private:
 
 // The programs built next to the tests.
 QString simulatorProgram();
+
+// A port name for /dev that neither a user's ./run (ttySIM-*) nor another
+// run of the tests takes: it carries this process's id, and tag tells the
+// ports of one run apart.
+QString portNameOfThisRun(const QString &tag);
