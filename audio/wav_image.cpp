@@ -1,6 +1,7 @@
 #include "audio/wav_image.h"
 
 #include "audio/adpcm_bytes.h"
+#include "core/file_errors.h"
 #include "core/operation_error.h"
 #include "table/recording_file.h"
 
@@ -139,12 +140,10 @@ QByteArray readPreviewImage(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists())
             throw OperationError(recordingWarning(path, RecordingCheck::Missing));
-        throw OperationError(
-            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
+        throwFileError(FileAction::Open, file);
     }
     const auto readError = [&] {
-        return OperationError(
-            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()));
+        return OperationError(fileErrorMessage(FileAction::Read, path, file.errorString()));
     };
 
     char headerBytes[RecordingHeader::kSize];

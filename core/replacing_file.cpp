@@ -1,6 +1,6 @@
 #include "core/replacing_file.h"
 
-#include "core/operation_error.h"
+#include "core/file_errors.h"
 #include "core/write_all.h"
 
 #include <QFileInfo>
@@ -133,5 +133,5 @@ void ReplacingFile::commitInPlace()
 
 void ReplacingFile::fail(const QString &reason) const
 {
-    throw OperationError(QStringLiteral("Не удалось записать файл %1: %2").arg(target_, reason));
+    throwFileError(FileAction::Write, target_, reason);
 }

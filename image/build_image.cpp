@@ -1,6 +1,6 @@
 #include "image/build_image.h"
 
-#include "core/operation_error.h"
+#include "core/file_errors.h"
 #include "core/replacing_file.h"
 #include "image/image_format.h"
 #include "image/image_plan.h"
@@ -59,8 +59,7 @@ void readData(const PlannedRecording &recording, char *bytes, qint64 length)
     while (done < length) {
         const qint64 got = recording.file->read(bytes + done, length - done);
         if (got < 0)
-            throw OperationError(QStringLiteral("Не удалось прочитать файл %1: %2")
-                                     .arg(recording.path, recording.file->errorString()));
+            throwFileError(FileAction::Read, recording.path, recording.file->errorString());
         if (got == 0)
             break;
         done += got;
@@ -71,8 +70,7 @@ void readData(const PlannedRecording &recording, char *bytes, qint64 length)
 void rewindToData(const PlannedRecording &recording)
 {
     if (!recording.file->seek(RecordingHeader::kSize))
-        throw OperationError(QStringLiteral("Не удалось прочитать файл %1: %2")
-                                 .arg(recording.path, recording.file->errorString()));
+        throwFileError(FileAction::Read, recording.path, recording.file->errorString());
 }
 
 uint8_t dataSumOf(const ImagePlan &plan, QByteArray &buffer)

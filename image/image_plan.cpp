@@ -1,5 +1,6 @@
 #include "image/image_plan.h"
 
+#include "core/file_errors.h"
 #include "core/operation_error.h"
 #include "table/recording_file.h"
 #include "table/windows1251.h"
@@ -43,8 +44,7 @@ std::unique_ptr<QFile> openRecording(const QString &path)
         const QFileInfo info(path);
         if (!info.exists() || info.isDir())
             throw OperationError(recordingWarning(path, RecordingCheck::Missing));
-        throw OperationError(
-            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file->errorString()));
+        throwFileError(FileAction::Open, *file);
     }
     return file;
 }
@@ -54,8 +54,7 @@ RecordingHeader headerOf(QFile &file)
     char bytes[RecordingHeader::kSize];
     const qint64 read = file.read(bytes, sizeof bytes);
     if (read < 0)
-        throw OperationError(QStringLiteral("Не удалось прочитать файл %1: %2")
-                                 .arg(file.fileName(), file.errorString()));
+        throwFileError(FileAction::Read, file);
     if (read < RecordingHeader::kSize)
         throw OperationError(recordingWarning(file.fileName(), RecordingCheck::WrongFormat));
     return RecordingHeader::parse(bytes);

@@ -1,6 +1,6 @@
 #include "image/image_reader.h"
 
-#include "core/operation_error.h"
+#include "core/file_errors.h"
 #include "image/image_format.h"
 #include "table/windows1251.h"
 
@@ -43,8 +43,7 @@ private:
     {
         QByteArray block = file_.read(length);
         if (file_.error() != QFileDevice::NoError)
-            throw OperationError(QStringLiteral("Не удалось прочитать файл %1: %2")
-                                     .arg(file_.fileName(), file_.errorString()));
+            throwFileError(FileAction::Read, file_);
         return block;
     }
 
@@ -303,8 +302,7 @@ ImageInspection inspectImage(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OperationError(
-            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
+        throwFileError(FileAction::Open, file);
     ImageInspection result;
     ImageInspector(file, result).run();
     return result;

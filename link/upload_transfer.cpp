@@ -1,5 +1,6 @@
 #include "link/upload_transfer.h"
 
+#include "core/file_errors.h"
 #include "core/operation_error.h"
 #include "link/port_opening.h"
 
@@ -22,8 +23,7 @@ std::unique_ptr<QIODevice> openUploadFile(const QString &path)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        throw OperationError(
-            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file->errorString()));
+        throwFileError(FileAction::Open, *file);
     return file;
 }
 
@@ -166,8 +166,8 @@ void UploadTransfer::readFailure()
     if (!ending_.claim(UploadEnd::ReadFailure))
         return;
     const auto *file = qobject_cast<const QFile *>(file_.get());
-    const QString problem = QStringLiteral("Не удалось прочитать файл %1: %2")
-                                .arg(file ? file->fileName() : QString(), file_->errorString());
+    const QString problem = fileErrorMessage(FileAction::Read, file ? file->fileName() : QString(),
+                                             file_->errorString());
     file_->close();
     events_.failed(problem);
 }

@@ -1,6 +1,6 @@
 #include "table/recording_file.h"
 
-#include "core/operation_error.h"
+#include "core/file_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,13 +93,11 @@ RecordingFile readRecordingFile(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OperationError(
-            QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
+        throwFileError(FileAction::Open, file);
     char bytes[RecordingHeader::kSize];
     const qint64 read = file.read(bytes, sizeof bytes);
     if (read < 0)
-        throw OperationError(
-            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()));
+        throwFileError(FileAction::Read, file);
     if (read < RecordingHeader::kSize)
         return {RecordingCheck::WrongFormat, {}};
 

@@ -1,5 +1,6 @@
 #include "tools/sim/upload_record.h"
 
+#include "core/file_errors.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -30,7 +31,7 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return {};
-    return QStringLiteral("Не удалось записать %1: %2").arg(path, file.errorString());
+    return fileErrorMessage(FileAction::Write, path, file.errorString());
 }
 
 } // namespace
