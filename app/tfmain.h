@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ApplicationEvents;
 class PortSelector;
@@ -165,6 +166,10 @@ private:
     bool imageLimitsPass();
     bool buildImageShown(const QString &path);
     void releaseWorker();
+    void closePort();
+    QRadioButton *modelButton(DeviceModel model) const;
+    std::optional<QString> otherModelConnected() const;
+    bool otherModelOrUserInsists();
     bool uploadUnderWay() const;
     bool imageFitsOrUserInsists(const QString &path);
     void abandonUpload();
@@ -187,6 +192,7 @@ private:
     QTemporaryDir imageFolder_; // this run's own: "Записать" builds its image there
     QString tempDir_;
     int deviceState_ = 0;
+    std::optional<DeviceModel> deviceModel_; // what the last answer told, if it told
     std::unique_ptr<SerialLine> port_;
     QByteArray previewBuffer_;
     SoundOut soundOut_;

@@ -44,7 +44,7 @@ void showAnswer(QLabel *label, DeviceAnswer answer)
 void TFmain::EnumeratePorts()
 {
     Timer2->stop();
-    port_->close();
+    closePort();
     ComSelect->clear();
     ComSelect->addItems(enumeratePortNames());
     // Filling an empty list selects its first item; nothing is chosen yet.
@@ -60,15 +60,14 @@ void TFmain::ComSelectDropDown()
 void TFmain::ComSelectCloseUp()
 {
     releaseWorker();
-    port_->close();
+    closePort();
     const QString name = ComSelect->currentText();
     const QString path = portPathOf(name);
     const DeviceModel model =
         RadioButton2->isChecked() ? DeviceModel::Records99 : DeviceModel::Records32;
     const OpenResult result = openPort(*port_, path, lineSpeedOf(model));
     if (!result.opened()) {
-        // No message: the poll stays off and the label keeps its text, but
-        // the label's tooltip says why.
+        // No message: the poll stays off, but the label's tooltip says why.
         Timer2->stop();
         Connection->setToolTip(name.isEmpty() ? QStringLiteral("Порт не выбран")
                                               : openFailureText(result, path));
@@ -79,26 +78,53 @@ void TFmain::ComSelectCloseUp()
     Timer2->start();
 }
 
+// The device is forgotten with the port: nothing may go out to a port
+// that is not there.
+void TFmain::closePort()
+{
+    port_->close();
+    deviceState_ = 0;
+    deviceModel_.reset();
+    Connection->clear();
+}
+
 void TFmain::Timer2Timer()
 {
     releaseWorker();
-    if (RadioButton3->isChecked())
-        alternateLineSpeed(*port_);
     deviceState_ = DetectDevice();
 }
 
+// The presence poll's step: in automatic mode it searches the speed and
+// adopts the model that answers.
 int TFmain::DetectDevice()
 {
     const bool automatic = RadioButton3->isChecked();
-    const Detection detection = detectDevice(*port_, profile_, automatic);
-    if (automatic && detection.model()) {
+    const Detection detection = pollDevice(*port_, profile_, automatic);
+    deviceModel_ = detection.model();
+    if (automatic && deviceModel_) {
         RefreshTable();
         // Selecting the model ends the automatic mode and runs RadioGroup1Click,
-        // which sets the model's speed and installs its fixed profile.
-        QRadioButton *choice =
-            *detection.model() == DeviceModel::Records32 ? RadioButton1 : RadioButton2;
-        choice->setChecked(true);
+        // which installs the same speed and profile again.
+        modelButton(*deviceModel_)->setChecked(true);
     }
-    showAnswer(Connection, detection.answer);
+    if (const std::optional<QString> other = otherModelConnected())
+        setConnection(Connection, QStringLiteral("Подключено устройство %1").arg(*other),
+                      QColor(204, 102, 0));
+    else
+        showAnswer(Connection, detection.answer);
     return detection.deviceState();
+}
+
+QRadioButton *TFmain::modelButton(DeviceModel model) const
+{
+    return model == DeviceModel::Records32 ? RadioButton1 : RadioButton2;
+}
+
+// The name of the model the device told, when a model of the other kind is
+// chosen by hand.
+std::optional<QString> TFmain::otherModelConnected() const
+{
+    if (!deviceModel_ || RadioButton3->isChecked() || modelButton(*deviceModel_)->isChecked())
+        return std::nullopt;
+    return modelButton(*deviceModel_)->text();
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -69,6 +70,23 @@ void TFmain::B_binClick()
         });
 }
 
+// A device of the other model takes none of this model's packets: the
+// upload would end in "Сбой передачи" after seconds.
+bool TFmain::otherModelOrUserInsists()
+{
+    const std::optional<QString> other = otherModelConnected();
+    if (!other)
+        return true;
+    const QString chosen = (RadioButton1->isChecked() ? RadioButton1 : RadioButton2)->text();
+    const Prompts::Message warning{
+        QStringLiteral("Подключено устройство %1, а выбрана модель %2: заливка в него, скорее "
+                       "всего, не удастся.\n\nЗалить все равно?")
+            .arg(*other, chosen),
+        QStringLiteral("Ошибка"), Prompts::Icon::Warning, Prompts::Buttons::OkCancel,
+        Prompts::Answer::Cancel};
+    return prompts_.message(warning) == Prompts::Answer::Ok;
+}
+
 // A file that is no image, or one the device cannot hold, would go out as
 // happily as any other and end in "Заливка завершена".
 bool TFmain::imageFitsOrUserInsists(const QString &path)
@@ -95,6 +113,8 @@ void TFmain::StartUpload(const QString &path)
         prompts_.message({problem, caption, Prompts::Icon::Error});
         return;
     }
+    if (!otherModelOrUserInsists())
+        return;
     const Prompts::Message confirmation{QStringLiteral("Подтвердите заливку"),
                                         QStringLiteral("Ожидание"), Prompts::Icon::Information,
                                         Prompts::Buttons::OkCancel, Prompts::Answer::Cancel};
@@ -153,10 +173,10 @@ void TFmain::uploadCompleted()
     Timer2->start();
 }
 
-// The device closed the port with its cancel: the presence poll now reads
-// nothing, empties the label and forgets the device.
+// The device closed the port with its cancel: the device is forgotten.
 void TFmain::uploadCancelled()
 {
+    closePort();
     hideUploadStatus();
     Timer1->stop();
     prompts_.message({uploadCancelledText(), QStringLiteral("Ошибка"), Prompts::Icon::Error});

@@ -64,6 +64,18 @@ Detection detectDevice(SerialLine &line, DeviceProfile &profile, bool automatic)
     return detection;
 }
 
+Detection pollDevice(SerialLine &line, DeviceProfile &profile, bool automatic)
+{
+    if (automatic)
+        alternateLineSpeed(line);
+    const Detection detection = detectDevice(line, profile, automatic);
+    if (automatic && detection.model()) {
+        setLineSpeed(line, lineSpeedOf(*detection.model()));
+        profile = fixedProfile(*detection.model());
+    }
+    return detection;
+}
+
 void alternateLineSpeed(SerialLine &line)
 {
     LineSettings settings;

@@ -49,6 +49,12 @@ DeviceAnswer interpretAnswer(QByteArrayView reply, DeviceProfile &profile, bool 
 // with the port's time-outs. Nothing is read when no port is open.
 Detection detectDevice(SerialLine &line, DeviceProfile &profile, bool automatic);
 
+// One tick of the presence poll, the same in the window and on the command
+// line: in automatic mode the line speed alternates first; then the device
+// is asked who it is; an answer recognised in automatic mode installs its
+// model's fixed profile and line speed.
+Detection pollDevice(SerialLine &line, DeviceProfile &profile, bool automatic);
+
 // The automatic mode's search for the device's speed: 230400 after 115200,
 // 115200 after anything else.
 void alternateLineSpeed(SerialLine &line);

@@ -11,6 +11,7 @@ namespace {
 
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
+const QColor kWarning(204, 102, 0);
 
 class LinkWindowTest : public WindowTest
 {
@@ -107,19 +108,20 @@ const HandChosenCase kHandChosen[] = {
      8192,
      528,
      32},
+    // The version line tells the other model.
     {"VersionLineWithoutBlanks",
      {"--model", "99", "--version-line", "V1.0,B8192,S1056,R99"},
      2,
-     "Устройство подключено",
-     kGreen,
+     "Подключено устройство K 4/99",
+     kWarning,
      8192,
      1056,
      99},
     {"ForeignGeometryIsStoredAlone",
      {"--model", "99", "--version-line", "V1.0, B4096, S1056, R99"},
      2,
-     "Устройство подключено",
-     kGreen,
+     "Подключено устройство K 4/99",
+     kWarning,
      4096,
      1056,
      99},
@@ -222,21 +224,28 @@ TEST_F(LinkWindowTest, ThePortOpensAtTheChosenModelsSpeedAndThePollTakesOver)
     }
 }
 
-TEST_F(LinkWindowTest, DroppingTheListDownClosesThePortAndStopsThePoll)
+// The list dropped down and left with Escape leaves no port open: the
+// device is forgotten at once, and an upload is refused as for no device.
+TEST_F(LinkWindowTest, DroppingTheListDownClosesThePortForgetsTheDeviceAndStopsThePoll)
 {
     // Its first tick asks at 230400: this device answers at any speed.
     Simulator device({"--model", "32", "--any-baud"});
     ASSERT_FALSE(device.path().isEmpty());
     choosePort(device.portName());
     ASSERT_TRUE(window->Timer2->isActive());
+    window->Timer2Timer();
+    ASSERT_EQ(window->deviceState(), 1);
 
     window->ComSelectDropDown();
     EXPECT_FALSE(window->port().isOpen());
     EXPECT_FALSE(window->Timer2->isActive());
     EXPECT_EQ(window->ComSelect->currentIndex(), -1);
     EXPECT_EQ(window->ComSelect->findText(TFmain::kPortPlaceholder), -1);
-    window->Timer2Timer(); // with no port nothing is read
     EXPECT_EQ(window->deviceState(), 0);
+    EXPECT_EQ(window->Connection->text(), "");
+    window->StartUpload(QStringLiteral("/nowhere/image.bkr"));
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Устройство не готово"});
+    EXPECT_FALSE(window->Timer1->isActive());
 
     // The same port again opens it again.
     window->ComSelect->addItem(device.portName());
@@ -247,7 +256,43 @@ TEST_F(LinkWindowTest, DroppingTheListDownClosesThePortAndStopsThePoll)
     EXPECT_EQ(window->deviceState(), 1);
 }
 
-TEST_F(LinkWindowTest, AFailedOpenIsSilentKeepsTheLastResultAndTellsWhyInTheTooltip)
+// A device of the model not chosen is named in the label; an upload into it
+// starts only after a warning the user overrides.
+TEST_F(LinkWindowTest, ADeviceOfTheOtherModelIsNamedAndAnUploadIntoItIsWarnedOf)
+{
+    Simulator device({"--model", "32"});
+    ASSERT_FALSE(device.path().isEmpty());
+    window->RadioButton2->setChecked(true);
+    choosePort(device.portName());
+    setLineSpeed(window->port(), 115200); // where this device answers
+    window->Timer2Timer();
+    EXPECT_EQ(window->deviceState(), 1);
+    EXPECT_EQ(window->Connection->text(), "Подключено устройство K 3/32");
+    EXPECT_EQ(connectionColour(), kWarning);
+    EXPECT_TRUE(window->RadioButton2->isChecked());
+
+    prompts.answers = {Prompts::Answer::Cancel, Prompts::Answer::Ok, Prompts::Answer::Cancel};
+    window->StartUpload(QStringLiteral("/nowhere/image.bkr"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const Prompts::Message warning{
+        "Подключено устройство K 3/32, а выбрана модель K 4/99: заливка в него, скорее всего, не "
+        "удастся.\n\nЗалить все равно?",
+        "Ошибка", Prompts::Icon::Warning, Prompts::Buttons::OkCancel, Prompts::Answer::Cancel};
+    EXPECT_EQ(prompts.messages[0], warning);
+    window->StartUpload(QStringLiteral("/nowhere/image.bkr"));
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[1], warning);
+    EXPECT_EQ(prompts.messages[2].text, "Подтвердите заливку");
+    EXPECT_FALSE(window->Timer1->isActive());
+
+    // Chosen to match, it is connected as any other.
+    window->RadioButton1->setChecked(true);
+    window->Timer2Timer();
+    EXPECT_EQ(window->Connection->text(), "Устройство\r\nподключено");
+    EXPECT_EQ(connectionColour(), kGreen);
+}
+
+TEST_F(LinkWindowTest, AFailedOpenIsSilentForgetsTheDeviceAndTellsWhyInTheTooltip)
 {
     // Its first tick asks at 230400: this device answers at any speed.
     Simulator device({"--model", "32", "--any-baud"});
@@ -255,14 +300,13 @@ TEST_F(LinkWindowTest, AFailedOpenIsSilentKeepsTheLastResultAndTellsWhyInTheTool
     choosePort(device.portName());
     window->Timer2Timer();
     ASSERT_EQ(window->deviceState(), 1);
-    const QString recognised = window->Connection->text();
 
     window->ComSelectDropDown();
     window->ComSelectCloseUp(); // nothing chosen: the bare "/dev/"
     EXPECT_FALSE(window->port().isOpen());
     EXPECT_FALSE(window->Timer2->isActive());
-    EXPECT_EQ(window->Connection->text(), recognised);
-    EXPECT_EQ(window->deviceState(), 1);
+    EXPECT_EQ(window->Connection->text(), "");
+    EXPECT_EQ(window->deviceState(), 0);
     EXPECT_EQ(window->Connection->toolTip(), "Порт не выбран");
 
     const auto otherProgram = makeSerialLine();

@@ -449,7 +449,7 @@ TEST_F(UploadWindowTest, AFileOfGigabytesShowsItsProgressWithinRange)
 
     runToTheEnd();
     EXPECT_EQ(prompts.messages.back(), kCancelled);
-    EXPECT_EQ(window->Connection->text(), "Залито 0 %");
+    EXPECT_EQ(window->Connection->text(), ""); // the cancel closed the port
     ASSERT_EQ(barValues.size(), 5u); // four packets, then back to 0
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_GT(barValues[i], i == 0 ? 0 : barValues[i - 1]);

@@ -2,6 +2,7 @@
 // window's presence poll does, until it is recognised or time is up.
 #include "link/device_detection.h"
 #include "link/port_opening.h"
+#include "link/version_line.h"
 #include "tools/cli/cli_device.h"
 #include "tools/cli/verbs.h"
 #include "tools/common/console_output.h"
@@ -24,16 +25,20 @@ QString modelName(DeviceModel model)
                                            : QStringLiteral("K 4/99 (до 99 записей)");
 }
 
-void printRecognised(const Detection &detection, const DeviceProfile &profile, int32_t speed)
+// The geometry is the one the device reported, not the profile installed.
+void printRecognised(const Detection &detection, int32_t speed)
 {
     printOut(QStringLiteral("Модель: ") + modelName(*detection.model()));
     printOut(QStringLiteral("Скорость: %1 бод").arg(speed));
     printOut(QStringLiteral("Ответ: \"%1\"").arg(visibleBytes(detection.reply)));
-    if (detection.answer == DeviceAnswer::VersionLine)
-        printOut(QStringLiteral("Память: %1 страниц по %2 байт, до %3 записей")
-                     .arg(profile.pageCount)
-                     .arg(profile.pageSize)
-                     .arg(profile.maxRecords));
+    if (detection.answer != DeviceAnswer::VersionLine)
+        return;
+    DeviceProfile reported;
+    readVersionLine(detection.reply.constData(), reported);
+    printOut(QStringLiteral("Память: %1 страниц по %2 байт, до %3 записей")
+                 .arg(reported.pageCount)
+                 .arg(reported.pageSize)
+                 .arg(reported.maxRecords));
 }
 
 // Polls the device until it is recognised or time is up.
@@ -57,7 +62,7 @@ int detect(const QString &port, std::optional<DeviceModel> model, double timeout
                            .arg(path, modelName(*detection->model()), modelName(*model)));
             return kExitFailed;
         }
-        printRecognised(*detection, profile, currentLineSpeed(*line));
+        printRecognised(*detection, currentLineSpeed(*line));
         return kExitOk;
     }
     printError(

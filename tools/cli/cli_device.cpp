@@ -54,9 +54,7 @@ std::optional<Detection> pollForDevice(SerialLine &line, DeviceProfile &profile,
                             std::chrono::duration<double>(timeoutSeconds));
     for (auto tick = Clock::now();; tick += kPollInterval) {
         std::this_thread::sleep_until(tick);
-        if (automatic)
-            alternateLineSpeed(line);
-        const Detection detection = detectDevice(line, profile, automatic);
+        const Detection detection = pollDevice(line, profile, automatic);
         printError(tickReport(detection, currentLineSpeed(line)));
         if (detection.model())
             return detection;

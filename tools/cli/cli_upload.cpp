@@ -90,14 +90,8 @@ std::optional<DeviceProfile> recognisedProfile(SerialLine &line, const UploadArg
     DeviceProfile profile = args.model ? fixedProfile(*args.model) : startupProfile();
     if (!args.detect)
         return profile;
-    const std::optional<Detection> detection =
-        pollForDevice(line, profile, !args.model, args.timeoutSeconds);
-    if (!detection)
+    if (!pollForDevice(line, profile, !args.model, args.timeoutSeconds))
         return std::nullopt;
-    if (!args.model) {
-        setLineSpeed(line, lineSpeedOf(*detection->model()));
-        profile = fixedProfile(*detection->model());
-    }
     return profile;
 }
 
