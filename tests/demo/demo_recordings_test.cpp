@@ -1,6 +1,7 @@
 // The demo recordings as the program reads them: headers that describe their
 // data, and sound that decodes back to what was meant.
 #include "audio/wav_image.h"
+#include "core/operation_error.h"
 #include "table/list_file.h"
 #include "table/list_names.h"
 #include "table/recording_file.h"
@@ -93,5 +94,10 @@ TEST(DemoRecordings, AnUnwritableFolderIsReported)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("taken"));
     QFile(file).open(QIODevice::WriteOnly);
-    EXPECT_THROW(writeDemoRecordings(file + QStringLiteral("/demo")), std::runtime_error);
+    try {
+        writeDemoRecordings(file + QStringLiteral("/demo"));
+        ADD_FAILURE() << "reported written";
+    } catch (const OperationError &error) {
+        EXPECT_EQ(error.message(), "Не удалось создать папку " + file + "/demo");
+    }
 }
