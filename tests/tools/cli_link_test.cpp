@@ -39,6 +39,16 @@ TEST(CliDetect, ADeviceOfTheOtherModelIsAMismatch)
                                    "записей) (--model)\n"))
         << run.err.toStdString();
     EXPECT_EQ(run.out, "");
+
+    // At its own speed alone, as a real one, it stays silent to the other model's.
+    Simulator real({"--model", "99"});
+    ASSERT_FALSE(real.path().isEmpty());
+    const CliRun silent =
+        runCli({"detect", "--port", real.path(), "--model", "32", "--timeout", "1"});
+    EXPECT_EQ(silent.status, 1);
+    EXPECT_TRUE(silent.err.endsWith(" не опознано за 1 с на скорости 115200 бод; --model auto "
+                                    "перебирает обе модели\n"))
+        << silent.err.toStdString();
 }
 
 TEST(CliDetect, FailsWithTheReason)

@@ -65,8 +65,13 @@ int detect(const QString &port, std::optional<DeviceModel> model, double timeout
         printRecognised(*detection, currentLineSpeed(*line));
         return kExitOk;
     }
-    printError(
-        QStringLiteral("Устройство на порту %1 не опознано за %2 с").arg(path).arg(timeoutSeconds));
+    QString failure =
+        QStringLiteral("Устройство на порту %1 не опознано за %2 с").arg(path).arg(timeoutSeconds);
+    // A device of the other model is silent at this model's speed.
+    if (model)
+        failure += QStringLiteral(" на скорости %1 бод; --model auto перебирает обе модели")
+                       .arg(lineSpeedOf(*model));
+    printError(failure);
     return kExitFailed;
 }
 
