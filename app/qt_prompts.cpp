@@ -1,8 +1,13 @@
 #include "app/qt_prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,7 +27,9 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon)
 }
 
 // An open dialog that runs the caller's accept step once the choice is
-// confirmed, while the dialog is still shown.
+// confirmed, while the dialog is still shown. Names typed that are no file
+// reach the step as well, so that it can say which are missing: Qt's own
+// dialog would drop them where some exist, or answer with a box of its own.
 class AcceptingFileDialog : public QFileDialog
 {
 public:
@@ -31,15 +38,51 @@ public:
           accept_(accept)
     {}
 
+    void accept() override
+    {
+        const QStringList typed = typedFiles();
+        const bool someMissing = std::any_of(typed.begin(), typed.end(), [](const QString &file) {
+            return !QFileInfo(file).exists();
+        });
+        if (!someMissing) {
+            QFileDialog::accept(); // Qt's checks, and a folder typed opens it
+            return;
+        }
+        accepted_ = true;
+        accept_(typed);
+        QDialog::accept();
+    }
+
     void done(int result) override
     {
-        if (result == QDialog::Accepted && accept_)
+        if (result == QDialog::Accepted && !accepted_)
             accept_(selectedFiles());
         QFileDialog::done(result);
     }
 
 private:
+    // The names in the file name field, each in quotes when there are
+    // several, as the dialog writes them; relative ones lie in its folder.
+    QStringList typedFiles() const
+    {
+        const auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString text = field ? field->text().trimmed() : QString();
+        QStringList names;
+        if (text.contains(u'"')) {
+            const QStringList parts = text.split(u'"');
+            for (qsizetype i = 1; i < parts.size(); i += 2)
+                names << parts[i];
+        } else if (!text.isEmpty()) {
+            names << text;
+        }
+        QStringList files;
+        for (const QString &name : names)
+            files << QDir(directory()).absoluteFilePath(name);
+        return files;
+    }
+
     Prompts::AcceptStep accept_;
+    bool accepted_ = false;
 };
 
 void configure(QFileDialog &box, const Prompts::FileDialog &dialog)
