@@ -51,6 +51,9 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // No type-ahead search: a letter typed would move the selection, and
+    // with it a playing preview.
+    void keyboardSearch(const QString &) override {}
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -80,6 +80,23 @@ TEST_F(RecordingGridTest, KeyboardMovesOfTheRowClick)
     EXPECT_EQ(clicks.count(), 2);
 }
 
+// Letters and digits typed search nothing: the selection, and a preview
+// that follows it, stay.
+TEST_F(RecordingGridTest, TypedLettersAndDigitsLeaveTheSelection)
+{
+    show(3);
+    for (int row = 1; row <= 3; ++row)
+        table.setCell(row, ColNumber, QString::number(row));
+    grid.cellsChanged();
+    grid.setRow(1);
+    clicks.clear();
+    for (const char *typed : {"3", "2", "r", "rec3"}) {
+        QTest::keyClicks(&grid, QString::fromLatin1(typed));
+        EXPECT_EQ(grid.row(), 1) << typed;
+    }
+    EXPECT_EQ(clicks.count(), 0);
+}
+
 TEST_F(RecordingGridTest, SetRowClicksOnlyWhenTheRowChanges)
 {
     show(3);
