@@ -162,6 +162,6 @@ QString secondsText(int32_t durationMs, QChar decimalPoint)
             text += decimalPoint + mantissa.mid(1);
         text += QLatin1Char('E') + QString::number(exponent);
     }
-    const bool shownAsZero = units == 0;
-    return seconds < 0 && !shownAsZero ? QLatin1Char('-') + text : text;
+    // A negative duration keeps its sign also where it rounds to zero.
+    return seconds < 0 ? QLatin1Char('-') + text : text;
 }

@@ -17,7 +17,7 @@ TEST(SecondsText, ThreeSignificantDigitsAndOneDecimal)
          {Case{0, "0.0"}, Case{40, "0.0"}, Case{50, "0.1"}, Case{250, "0.3"}, Case{2500, "2.5"},
           Case{12345, "12.3"}, Case{99950, "100.0"}, Case{123456, "123.0"}, Case{999499, "999.0"},
           Case{999500, "1E3"}, Case{1234567, "1.23E3"}, Case{2000000, "2E3"},
-          Case{2100000, "2.1E3"}, Case{-2500, "-2.5"}, Case{-1234567, "-1.23E3"}, Case{-40, "0.0"},
+          Case{2100000, "2.1E3"}, Case{-2500, "-2.5"}, Case{-1234567, "-1.23E3"}, Case{-40, "-0.0"},
           Case{2147483647, "2.15E6"}, Case{INT32_MIN, "-2.15E6"}})
         EXPECT_EQ(secondsText(c.ms, QLatin1Char('.')), QLatin1String(c.text)) << c.ms;
 }
