@@ -147,11 +147,14 @@ void TFmain::Timer1Timer()
     const WatchdogStep step = upload_->tick();
     if (step == WatchdogStep::Over)
         return; // its end is on its way
+    if (step == WatchdogStep::Failed) {
+        ST_wait->hide(); // no 0 counted down behind the failure's box
+        uploadFailed(upload_->failureText(), Prompts::Icon::Warning);
+        return;
+    }
     ST_wait->setText(QString::number(upload_->ticksLeft()));
     if (progressb1->value() != 0)
         ST_wait->hide();
-    if (step == WatchdogStep::Failed)
-        uploadFailed(upload_->failureText(), Prompts::Icon::Warning);
 }
 
 void TFmain::showUploadProgress(UploadProgress progress)

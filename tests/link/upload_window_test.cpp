@@ -218,8 +218,14 @@ TEST_F(UploadWindowTest, ASilentDeviceEndsInTheWatchdogFailure)
         }
         EXPECT_EQ(countdown, c.countdown);
         const size_t shown = prompts.messages.size();
+        bool countdownBehindTheBox = true;
+        prompts.whileShown = [&](const Prompts::Message &) {
+            countdownBehindTheBox = window->ST_wait->isVisibleTo(window.get());
+        };
         window->Timer1Timer();
+        prompts.whileShown = nullptr;
         ASSERT_EQ(prompts.messages.size(), shown + 1);
+        EXPECT_FALSE(countdownBehindTheBox);
         EXPECT_EQ(prompts.messages.back(), (Prompts::Message{c.failure, "Ошибка", Icon::Warning}));
         expectIdleAfterTheUpload();
         EXPECT_TRUE(window->port().isOpen());
@@ -450,7 +456,7 @@ TEST_F(UploadWindowTest, AFileOfGigabytesShowsItsProgressWithinRange)
     runToTheEnd();
     EXPECT_EQ(prompts.messages.back(), kCancelled);
     EXPECT_EQ(window->Connection->text(), ""); // the cancel closed the port
-    ASSERT_EQ(barValues.size(), 5u); // four packets, then back to 0
+    ASSERT_EQ(barValues.size(), 5u);           // four packets, then back to 0
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_GT(barValues[i], i == 0 ? 0 : barValues[i - 1]);
         EXPECT_LT(barValues[i], maximum);

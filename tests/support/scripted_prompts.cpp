@@ -3,6 +3,8 @@
 Prompts::Answer ScriptedPrompts::message(const Message &message)
 {
     messages.push_back(message);
+    if (whileShown)
+        whileShown(message);
     if (answers.empty())
         return Answer::Ok;
     const Answer answer = answers.front();

@@ -3,6 +3,7 @@
 #include "app/prompts.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Prompts for tests: records every message and dialog and answers from a
@@ -17,6 +18,8 @@ public:
     std::deque<Answer> answers;
     // One entry per dialog; an empty list cancels it.
     std::deque<QStringList> choices;
+    // Runs while each message is shown, before it is answered.
+    std::function<void(const Message &)> whileShown;
 
     Answer message(const Message &message) override;
     bool openFiles(const FileDialog &dialog, const AcceptStep &accept) override;
