@@ -85,8 +85,18 @@ private:
     bool accepted_ = false;
 };
 
-void configure(QFileDialog &box, const Prompts::FileDialog &dialog)
+// Dialogs are windows of their own, which take the application's font
+// rather than the main window's: they get its family here.
+void useFamilyOf(const QWidget *window, QWidget &dialog)
 {
+    QFont font = dialog.font();
+    font.setFamily(window->font().family());
+    dialog.setFont(font);
+}
+
+void configure(QFileDialog &box, const Prompts::FileDialog &dialog, const QWidget *window)
+{
+    useFamilyOf(window, box);
     box.setOption(QFileDialog::DontUseNativeDialog);
     if (!dialog.title.isEmpty())
         box.setWindowTitle(dialog.title);
@@ -110,6 +120,7 @@ Prompts::Answer QtPrompts::message(const Message &message)
 {
     QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::NoButton,
                     message.ownedByWindow ? window_ : nullptr);
+    useFamilyOf(window_, box);
     const bool question = message.buttons == Buttons::YesNo;
     QPushButton *agree = box.addButton(question ? QMessageBox::Yes : QMessageBox::Ok);
     QPushButton *refuse = message.buttons == Buttons::Ok
@@ -128,7 +139,7 @@ Prompts::Answer QtPrompts::message(const Message &message)
 bool QtPrompts::openFiles(const FileDialog &dialog, const AcceptStep &accept)
 {
     AcceptingFileDialog box(window_, accept);
-    configure(box, dialog);
+    configure(box, dialog, window_);
     box.setFileMode(QFileDialog::ExistingFiles);
     return box.exec() == QDialog::Accepted;
 }
@@ -136,7 +147,7 @@ bool QtPrompts::openFiles(const FileDialog &dialog, const AcceptStep &accept)
 QString QtPrompts::openFile(const FileDialog &dialog)
 {
     QFileDialog box(window_);
-    configure(box, dialog);
+    configure(box, dialog, window_);
     box.setFileMode(QFileDialog::ExistingFile);
     return chosenFile(box);
 }
@@ -144,7 +155,7 @@ QString QtPrompts::openFile(const FileDialog &dialog)
 QString QtPrompts::saveFile(const FileDialog &dialog)
 {
     QFileDialog box(window_);
-    configure(box, dialog);
+    configure(box, dialog, window_);
     box.setAcceptMode(QFileDialog::AcceptSave);
     return chosenFile(box);
 }

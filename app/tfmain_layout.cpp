@@ -5,7 +5,6 @@
 #include "app/toolbar_images.h"
 #include "table/recording_grid.h"
 
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,18 +20,6 @@ QFont arial(int pixelHeight, bool bold = false)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
-    return font;
-}
-
-// Where MS Sans Serif is missing, Arial's metrics come closest; the
-// system's default sans is too wide for the status texts' fixed boxes.
-QFont msSansSerifBold()
-{
-    const QString msSansSerif = QStringLiteral("MS Sans Serif");
-    QFont font(QFontDatabase::hasFamily(msSansSerif) ? msSansSerif : QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    font.setBold(true);
     return font;
 }
 
@@ -168,10 +155,10 @@ void TFmain::createStatusArea()
     StaticT1->hide();
 
     StaticT2 = place(new QLabel(QStringLiteral("Передача данных "), this), 171, 112, 139, 20);
-    StaticT2->setFont(msSansSerifBold());
+    StaticT2->setFont(arial(13, true));
     StaticT2->hide();
 
     ST_wait = place(new QLabel(QStringLiteral("5"), this), 320, 112, 12, 20);
-    ST_wait->setFont(msSansSerifBold());
+    ST_wait->setFont(arial(13, true));
     ST_wait->hide();
 }

@@ -61,8 +61,12 @@ void sgridDrawCell(QPainter &painter, const QRect &cell, const CellStyle &style,
     } else {
         const QRect area = cell.adjusted(kTextOffset, kTextOffset, -kTextOffset, 0);
         const int alignment = style.alignRight ? Qt::AlignRight : Qt::AlignLeft;
+        // A name too long for its cell ends in "…"; numbers are never that long.
+        const QString shown =
+            style.alignRight ? text
+                             : painter.fontMetrics().elidedText(text, Qt::ElideRight, area.width());
         painter.drawText(area, alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                         text);
+                         shown);
     }
     painter.restore();
 }

@@ -12,7 +12,8 @@ class QPainter;
 
 // Paints one cell of the recording grid in its style: fills the cell and
 // draws its text 2 px below the top and 2 px in from the left, or ending
-// 2 px before the right edge when right-aligned; nothing leaves the cell.
+// 2 px before the right edge when right-aligned; nothing leaves the cell,
+// and left-aligned text too long for it ends in "…".
 void sgridDrawCell(QPainter &painter, const QRect &cell, const CellStyle &style,
                    const QString &text);
 

@@ -17,9 +17,15 @@ int RecordingTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant RecordingTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return {};
-    return table_.cell(index.row() + 1, index.column());
+    const int row = index.row() + 1;
+    if (role == Qt::DisplayRole)
+        return table_.cell(row, index.column());
+    // The name may be cut short on screen; the whole path tells which file it is.
+    if (role == Qt::ToolTipRole && index.column() == ColFileName)
+        return table_.cell(row, ColPath);
+    return {};
 }
 
 QVariant RecordingTableModel::headerData(int section, Qt::Orientation orientation, int role) const

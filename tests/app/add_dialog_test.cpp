@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,11 +35,14 @@ public:
 
     QStringList boxes;
     QStringList foreignBoxes; // boxes not shown by the window's prompts
+    QSet<QString> fontFamilies;
 
 private:
     void answerModalDialog()
     {
         QWidget *modal = QApplication::activeModalWidget();
+        if (modal)
+            fontFamilies.insert(modal->font().family());
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             if (!field)
@@ -126,5 +130,6 @@ TEST_F(AddDialogTest, EveryNameTypedReachesTheAddingAndAMissingOneIsReported)
         EXPECT_EQ(user.foreignBoxes, QStringList());
         EXPECT_EQ(paths(), test.added);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(user.fontFamilies, QSet<QString>{window->font().family()});
     }
 }

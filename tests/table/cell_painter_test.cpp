@@ -145,11 +145,14 @@ TEST(CellPainter, TextStaysTwoPixelsInsideItsCell)
     EXPECT_LE(right.back(), cell.right() - 2);
     EXPECT_GE(right.back(), cell.right() - 3);
 
-    // Text too wide for the cell is cut at the cell's edge.
+    // Right-aligned text too wide for the cell is cut at the cell's edge;
+    // left-aligned text ends in "…" inside it.
     const QString wide(40, 'W');
     EXPECT_EQ(inkColumns(drawnCell(cell, style, wide), white).front(), cell.left());
     style.alignRight = false;
-    EXPECT_EQ(inkColumns(drawnCell(cell, style, wide), white).back(), cell.right());
+    const std::vector<int> elided = inkColumns(drawnCell(cell, style, wide), white);
+    EXPECT_LE(elided.back(), cell.right() - 2);
+    EXPECT_GT(elided.back(), cell.right() - 20); // less than a letter and the "…" short
 }
 
 TEST(CellPainter, CodeGlyphsAreFilledAndHollowMarkersOnBlack)

@@ -97,6 +97,17 @@ TEST_F(RecordingGridTest, TypedLettersAndDigitsLeaveTheSelection)
     EXPECT_EQ(clicks.count(), 0);
 }
 
+// A file name that may end in "…" on screen tells its whole path in a tooltip.
+TEST_F(RecordingGridTest, TheFileNamesTooltipIsTheWholePath)
+{
+    show(2);
+    table.setCell(2, ColPath, QStringLiteral("/music/a very long folder/rec2.krd"));
+    const QAbstractItemModel &model = *grid.model();
+    EXPECT_EQ(model.data(model.index(1, ColFileName), Qt::ToolTipRole).toString(),
+              "/music/a very long folder/rec2.krd");
+    EXPECT_FALSE(model.data(model.index(1, ColSize), Qt::ToolTipRole).isValid());
+}
+
 TEST_F(RecordingGridTest, SetRowClicksOnlyWhenTheRowChanges)
 {
     show(3);
