@@ -1,17 +1,52 @@
 # Installation under a prefix and a Debian package (cpack -G DEB).
 include(GNUInstallDirs)
+# The folders an install makes are rwxr-xr-x whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS soundloader soundloader-cli soundloader-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(soundloader_programs soundloader soundloader-cli soundloader-sim)
+install(TARGETS ${soundloader_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/soundloader.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/soundloader.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Debian wants its documents compressed with the highest level and without a
+# name or time stamp in the header, so that two builds give the same bytes.
+set(soundloader_gzipped)
+function(soundloader_gzip source destination)
+  get_filename_component(name "${source}" NAME)
+  set(copy "${CMAKE_BINARY_DIR}/gzipped/${name}")
+  add_custom_command(OUTPUT "${copy}.gz"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/${source}" "${copy}"
+    COMMAND gzip -9nf "${copy}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/${source}" VERBATIM)
+  install(FILES "${copy}.gz" DESTINATION "${destination}")
+  set(soundloader_gzipped ${soundloader_gzipped} "${copy}.gz" PARENT_SCOPE)
+endfunction()
+
+soundloader_gzip(packaging/debian/changelog ${CMAKE_INSTALL_DOCDIR})
+add_custom_target(packaging_files ALL DEPENDS ${soundloader_gzipped})
+
+# A stripped install (cpack, or cmake --install --strip) also drops the
+# sections that only name the compiler, as Debian's own packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${soundloader_programs})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME soundloader)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Soundloader developers <dev@soundloader.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Prepares recordings for a sound imitator and uploads its flash image")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "recording loader for electronic sound imitators")
+file(READ packaging/debian/description CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
