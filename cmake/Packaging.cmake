@@ -26,6 +26,9 @@ function(soundloader_gzip source destination)
 endfunction()
 
 soundloader_gzip(packaging/debian/changelog ${CMAKE_INSTALL_DOCDIR})
+foreach(program ${soundloader_programs})
+  soundloader_gzip(packaging/man/${program}.1 ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${soundloader_gzipped})
 
 # A stripped install (cpack, or cmake --install --strip) also drops the
