@@ -9,6 +9,8 @@ install(TARGETS ${soundloader_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BIND
 install(FILES packaging/soundloader.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/soundloader.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES packaging/invalid.soundloader.soundloader.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Debian wants its documents compressed with the highest level and without a
