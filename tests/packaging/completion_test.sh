@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# soundloader-cli's bash completion, driven as bash drives it: it offers the
+# commands and, for each, the options that its --help lists and the values
+# that the help gives for an option ("--model 32|99"), the ports that
+# `soundloader-cli ports` prints, and the files each command takes.
+# Usage: completion_test.sh COMPLETION PROGRAM
+set -euo pipefail
+export LC_ALL=C.UTF-8
+completion=$1
+program=$2
+# shellcheck source-path=SCRIPTDIR source=help_words.sh
+source "$(dirname "$0")/help_words.sh"
+# shellcheck source=/dev/null
+source /usr/share/bash-completion/bash_completion
+# shellcheck source=/dev/null
+source "$completion"
+complete_function=$(complete -p soundloader-cli | grep -oP -- '-F \K\S+')
+failures=0
+
+# The words offered for LINE with the cursor at its end, sorted, on a line.
+# Bash parts "--model=9" into "--model", "=" and "9", and so does this.
+offered() {
+  local line=$1
+  COMP_LINE=$line
+  COMP_POINT=${#line}
+  read -ra COMP_WORDS <<<"${line//=/ = }"
+  if [[ $line == *' ' ]]; then COMP_WORDS+=(''); fi
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  "$complete_function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  if ((${#COMPREPLY[@]})); then printf '%s\n' "${COMPREPLY[@]}" | sort -u | paste -sd ' '; else echo; fi
+}
+expect() {
+  local line=$1 expected=$2 got
+  got=$(offered "$line")
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL: '$line' offers '$got', not '$expected'" >&2
+    failures=$((failures + 1))
+  fi
+}
+words() { printf '%s\n' "$@" | sed '/^$/d' | sort -u | paste -sd ' '; }
+
+# Everything the help names, the help itself included.
+overview=$(help_of "$program")
+commands=$(program_commands "$program" "$overview")
+expect "$program " "$(words "$commands" --help)"
+expect "$program ${commands%%$'\n'*}" "${commands%%$'\n'*}"
+for command in $commands; do
+  help=$(help_of "$program" "$command")
+  options=$(options_in <<<"$help")
+  expect "$program $command -" "$(words "$options" --help)"
+  for option in $options; do
+    values=$(option_values "$help" "$option")
+    if [ -n "$values" ]; then
+      expect "$program $command $option " "$(words "$values")"
+      expect "$program $command $option=${values%%$'\n'*}" "${values%%$'\n'*}"
+    fi
+  done
+done
+
+# Ports by the names that the program lists, here a stand-in for it.
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cat >"$folder/soundloader-cli" <<'LISTER'
+#!/bin/sh
+if [ "$1" = ports ]; then printf 'ttyS0\nttyUSB0\n'; fi
+LISTER
+chmod +x "$folder/soundloader-cli"
+lister=$folder/soundloader-cli
+expect "$lister detect --port " "ttyS0 ttyUSB0"
+expect "$lister upload --port ttyU" "ttyUSB0"
+
+# The files each command takes, and folders to find them in.
+mkdir "$folder/files" "$folder/files/sub"
+cd "$folder/files"
+touch a.krd b.bkr c.bin d.wav e.txt f.pls g.ogg
+while IFS='|' read -r line expected; do
+  expect "$program $line" "$expected"
+done <<'CASES'
+build |a.krd b.bkr sub
+build --list |e.txt f.pls sub
+inspect |b.bkr c.bin sub
+info a.krd |a.krd sub
+decode |a.krd sub
+decode a.krd |d.wav sub
+upload --port ttyS0 |b.bkr c.bin sub
+upload --port ttyS0 --build a.krd |a.krd sub
+upload --list |e.txt f.pls sub
+detect --timeout |
+CASES
+
+if ((failures)); then exit 1; fi
+echo "the completion offers what $(basename "$program") --help lists, its ports and files"
