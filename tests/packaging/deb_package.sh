@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package on a clean Debian 12: it installs with what it depends
 # on and nothing else, the installed window starts under Xvfb, the installed
-# command-line companion recognises the installed simulator, and purging the
-# package leaves none of its files. The system is a debootstrap chroot in the
+# command-line companion tells its version and recognises the installed
+# simulator, man shows each program's page without a warning, bash completes
+# the command line, the AppStream data holds with the installed desktop entry,
+# and purging the package leaves none of its files. The system is a debootstrap chroot in the
 # build folder; its base and the downloaded packages are kept for later runs.
 # Usage: deb_package.sh BUILD_DIR (built already). Needs root and the archive.
 set -euo pipefail
@@ -58,15 +60,38 @@ mount --bind "$here/archives" "$root/var/cache/apt/archives"
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -u QT_QPA_PLATFORM LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
 
-# Recommended packages stay out: what the package depends on must do.
+# Recommended packages stay out: what the package depends on must do. man
+# and bash's completion come as a user has them.
 in_root apt-get update -qq >/dev/null
 in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" xvfb xauth x11-utils \
-  >"$here/install.log" 2>&1 || fail "install: $(tail -5 "$here/install.log")"
+  man-db bash-completion >"$here/install.log" 2>&1 || fail "install: $(tail -5 "$here/install.log")"
 installed=$(in_root dpkg -L soundloader)
 for file in /usr/bin/soundloader /usr/bin/soundloader-cli /usr/bin/soundloader-sim \
-            /usr/share/applications/soundloader.desktop /usr/share/icons/hicolor/scalable/apps/soundloader.svg; do
+            /usr/share/man/man1/soundloader.1.gz /usr/share/man/man1/soundloader-cli.1.gz \
+            /usr/share/man/man1/soundloader-sim.1.gz \
+            /usr/share/applications/soundloader.desktop /usr/share/icons/hicolor/scalable/apps/soundloader.svg \
+            /usr/share/metainfo/invalid.soundloader.soundloader.metainfo.xml \
+            /usr/share/bash-completion/completions/soundloader-cli \
+            /usr/share/doc/soundloader/copyright /usr/share/doc/soundloader/changelog.gz; do
   grep -qx "$file" <<<"$installed" || fail "the package lacks $file"
 done
+
+for program in soundloader soundloader-cli soundloader-sim; do
+  warnings=$(in_root env MANWIDTH=80 man --warnings "$program" 2>&1 >/dev/null) || fail "man $program"
+  [ -z "$warnings" ] || fail "man $program warns: $warnings"
+done
+# The completion is found by the command's name, as bash-completion loads it
+# on the first Tab.
+# shellcheck disable=SC2016 # expanded by the bash in the root
+completed=$(in_root bash -c 'source /usr/share/bash-completion/bash_completion
+  _completion_loader soundloader-cli
+  read -r _ _ function _ <<<"$(complete -p soundloader-cli)"
+  COMP_LINE="soundloader-cli up" COMP_POINT=18 COMP_WORDS=(soundloader-cli up) COMP_CWORD=1
+  "$function" soundloader-cli up soundloader-cli
+  echo "${COMPREPLY[*]}"')
+[ "$completed" = upload ] || fail "bash completes \"soundloader-cli up\" with \"$completed\""
+appstreamcli validate-tree --pedantic --no-net "$root" >"$here/appstream.log" 2>&1 \
+  || fail "the installed AppStream data: $(cat "$here/appstream.log")"
 
 cat >"$root/tmp/try-installed.sh" <<'EOF'
 #!/bin/sh
