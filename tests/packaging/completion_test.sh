@@ -2,7 +2,8 @@
 # soundloader-cli's bash completion, driven as bash drives it: it offers the
 # commands and, for each, the options that its --help lists and the values
 # that the help gives for an option ("--model 32|99"), the ports that
-# `soundloader-cli ports` prints, and the files each command takes.
+# `soundloader-cli ports` prints, the encodings, and the files each command
+# takes.
 # Usage: completion_test.sh COMPLETION PROGRAM
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -39,17 +40,21 @@ expect() {
   fi
 }
 words() { printf '%s\n' "$@" | sed '/^$/d' | sort -u | paste -sd ' '; }
+# The options a help text names, less the short ones that stand beside a
+# long one ("-h, --help"): completion offers the long names.
+offered_options() {
+  comm -23 <(options_in <<<"$1") <({ grep -oP '(?<![\w-])-[a-zA-Z](?=, --)' <<<"$1" || true; } | sort -u)
+}
 
 # Everything the help names, the help itself included.
 overview=$(help_of "$program")
 commands=$(program_commands "$program" "$overview")
-expect "$program " "$(words "$commands" --help)"
+expect "$program " "$(words "$commands" "$(offered_options "$overview")" --help)"
 expect "$program ${commands%%$'\n'*}" "${commands%%$'\n'*}"
 for command in $commands; do
   help=$(help_of "$program" "$command")
-  options=$(options_in <<<"$help")
-  expect "$program $command -" "$(words "$options" --help)"
-  for option in $options; do
+  expect "$program $command -" "$(words "$(offered_options "$help")" --help)"
+  for option in $(options_in <<<"$help"); do
     values=$(option_values "$help" "$option")
     if [ -n "$values" ]; then
       expect "$program $command $option " "$(words "$values")"
@@ -70,7 +75,8 @@ lister=$folder/soundloader-cli
 expect "$lister detect --port " "ttyS0 ttyUSB0"
 expect "$lister upload --port ttyU" "ttyUSB0"
 
-# The files each command takes, and folders to find them in.
+# The files each command takes, and folders to find them in; and the
+# encodings, which the help names in words rather than as "a|b|c".
 mkdir "$folder/files" "$folder/files/sub"
 cd "$folder/files"
 touch a.krd b.bkr c.bin d.wav e.txt f.pls g.ogg
@@ -87,6 +93,12 @@ upload --port ttyS0 |b.bkr c.bin sub
 upload --port ttyS0 --build a.krd |a.krd sub
 upload --list |e.txt f.pls sub
 detect --timeout |
+encode |a.krd b.bkr c.bin d.wav e.txt f.pls g.ogg sub
+encode --type |adpcm pcm16 pcm8
+encode -o |a.krd sub
+encode --out-dir |sub
+encode --trim |a.krd b.bkr c.bin d.wav e.txt f.pls g.ogg sub
+encode --trim=|
 CASES
 
 if ((failures)); then exit 1; fi
