@@ -4,8 +4,9 @@
 # command-line companion tells its version and recognises the installed
 # simulator, man shows each program's page without a warning, bash completes
 # the command line, the AppStream data holds with the installed desktop entry,
-# and purging the package leaves none of its files. The system is a debootstrap chroot in the
-# build folder; its base and the downloaded packages are kept for later runs.
+# and purging the package leaves none of its files. The system is a
+# debootstrap chroot in the build folder; its base and the downloaded
+# packages are kept for later runs.
 # Usage: deb_package.sh BUILD_DIR (built already). Needs root and the archive.
 set -euo pipefail
 build=$(cd "$1" && pwd -P)
@@ -76,6 +77,7 @@ for file in /usr/bin/soundloader /usr/bin/soundloader-cli /usr/bin/soundloader-s
   grep -qx "$file" <<<"$installed" || fail "the package lacks $file"
 done
 
+in_root soundloader-cli --version | grep -qx "soundloader-cli 5\.01" || fail "soundloader-cli --version"
 for program in soundloader soundloader-cli soundloader-sim; do
   warnings=$(in_root env MANWIDTH=80 man --warnings "$program" 2>&1 >/dev/null) || fail "man $program"
   [ -z "$warnings" ] || fail "man $program warns: $warnings"
