@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# soundloader-cli's bash completion, driven as bash drives it: it offers the
-# commands and, for each, the options that its --help lists and the values
-# that the help gives for an option ("--model 32|99"), the ports that
-# `soundloader-cli ports` prints, the encodings, and the files each command
-# takes.
-# Usage: completion_test.sh COMPLETION PROGRAM
+# The bash completion of soundloader-cli and soundloader-sim, driven as bash
+# drives it: it offers the commands and, for each, the options that its
+# --help lists and the values that the help gives for an option ("--model
+# 32|99"); the ports that `soundloader-cli ports` prints, the encodings, and
+# the files each command or option takes.
+# Usage: completion_test.sh COMPLETIONS_FOLDER SOUNDLOADER_CLI SOUNDLOADER_SIM
 set -euo pipefail
 export LC_ALL=C.UTF-8
-completion=$1
+completions=$1
 program=$2
+simulator=$3
 # shellcheck source-path=SCRIPTDIR source=help_words.sh
 source "$(dirname "$0")/help_words.sh"
 # shellcheck source=/dev/null
 source /usr/share/bash-completion/bash_completion
-# shellcheck source=/dev/null
-source "$completion"
-complete_function=$(complete -p soundloader-cli | grep -oP -- '-F \K\S+')
+for completion in "$completions"/*; do
+  # shellcheck source=/dev/null
+  source "$completion"
+done
 failures=0
 
 # The words offered for LINE with the cursor at its end, sorted, on a line.
@@ -28,6 +30,8 @@ offered() {
   if [[ $line == *' ' ]]; then COMP_WORDS+=(''); fi
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
+  local complete_function
+  complete_function=$(complete -p "$(basename "${COMP_WORDS[0]}")" | grep -oP -- '-F \K\S+')
   "$complete_function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   if ((${#COMPREPLY[@]})); then printf '%s\n' "${COMPREPLY[@]}" | sort -u | paste -sd ' '; else echo; fi
 }
@@ -46,22 +50,37 @@ offered_options() {
   comm -23 <(options_in <<<"$1") <({ grep -oP '(?<![\w-])-[a-zA-Z](?=, --)' <<<"$1" || true; } | sort -u)
 }
 
-# Everything the help names, the help itself included.
-overview=$(help_of "$program")
-commands=$(program_commands "$program" "$overview")
-expect "$program " "$(words "$commands" "$(offered_options "$overview")" --help)"
-expect "$program ${commands%%$'\n'*}" "${commands%%$'\n'*}"
-for command in $commands; do
-  help=$(help_of "$program" "$command")
-  expect "$program $command -" "$(words "$(offered_options "$help")" --help)"
+# After LINE, the options that HELP lists and the values it gives for each.
+expect_options() {
+  local line=$1 help=$2 option values
+  expect "$line -" "$(words "$(offered_options "$help")" --help)"
   for option in $(options_in <<<"$help"); do
     values=$(option_values "$help" "$option")
     if [ -n "$values" ]; then
-      expect "$program $command $option " "$(words "$values")"
-      expect "$program $command $option=${values%%$'\n'*}" "${values%%$'\n'*}"
+      expect "$line $option " "$(words "$values")"
+      expect "$line $option=${values%%$'\n'*}" "${values%%$'\n'*}"
     fi
   done
-done
+}
+# Everything the help names, the help itself included: the commands, if the
+# program has any, and the options.
+expect_help_words() {
+  local program=$1 overview commands command help
+  overview=$(help_of "$program")
+  commands=$(program_commands "$program" "$overview")
+  if [ -z "$commands" ]; then
+    expect_options "$program" "$overview"
+    return
+  fi
+  expect "$program " "$(words "$commands" "$(offered_options "$overview")" --help)"
+  expect "$program ${commands%%$'\n'*}" "${commands%%$'\n'*}"
+  for command in $commands; do
+    help=$(help_of "$program" "$command")
+    expect_options "$program $command" "$help"
+  done
+}
+expect_help_words "$program"
+expect_help_words "$simulator"
 
 # Ports by the names that the program lists, here a stand-in for it.
 folder=$(mktemp -d)
@@ -100,6 +119,9 @@ encode --out-dir |sub
 encode --trim |a.krd b.bkr c.bin d.wav e.txt f.pls g.ogg sub
 encode --trim=|
 CASES
+expect "$simulator --out " "a.krd b.bkr c.bin d.wav e.txt f.pls g.ogg sub"
+expect "$simulator --link s" "sub"
+expect "$simulator --baud " ""
 
 if ((failures)); then exit 1; fi
-echo "the completion offers what $(basename "$program") --help lists, its ports and files"
+echo "the completion offers what $(basename "$program") and $(basename "$simulator") --help list, the ports and files"

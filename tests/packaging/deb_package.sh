@@ -73,6 +73,7 @@ for file in /usr/bin/soundloader /usr/bin/soundloader-cli /usr/bin/soundloader-s
             /usr/share/applications/soundloader.desktop /usr/share/icons/hicolor/scalable/apps/soundloader.svg \
             /usr/share/metainfo/invalid.soundloader.soundloader.metainfo.xml \
             /usr/share/bash-completion/completions/soundloader-cli \
+            /usr/share/bash-completion/completions/soundloader-sim \
             /usr/share/doc/soundloader/copyright /usr/share/doc/soundloader/changelog.gz; do
   grep -qx "$file" <<<"$installed" || fail "the package lacks $file"
 done
