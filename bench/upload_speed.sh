@@ -77,7 +77,8 @@ uploads=0
 : >"$work/ours32"
 : >"$work/sx32"
 for round in $(seq "$rounds"); do
-  timed "$cli" upload --no-detect --model 32 --port "$port" "$work/full32.bkr" >/dev/null 2>&1
+  # Bytes of no image: --force sends them all the same.
+  timed "$cli" upload --no-detect --model 32 --force --port "$port" "$work/full32.bkr" >/dev/null 2>&1
   uploads=$((uploads + 1))
   echo "ours: $(us_per_packet $uploads | tee -a "$work/ours32") us per packet, $(cpu_us_per_packet | tee -a "$work/ours32cpu") us processor"
   # sx waits for the receiver's NAK; the simulator asks with one on "L" and
@@ -103,7 +104,7 @@ echo "== full 99-record image, page blocks, $rounds runs"
 start_sim 99
 : >"$work/ours99"
 for round in $(seq "$rounds"); do
-  timed "$cli" upload --no-detect --model 99 --port "$port" "$work/full99.bkr" >/dev/null 2>&1
+  timed "$cli" upload --no-detect --model 99 --force --port "$port" "$work/full99.bkr" >/dev/null 2>&1
   echo "ours: $(us_per_packet "$round" | tee -a "$work/ours99") us per packet, $(cpu_us_per_packet) us processor"
 done
 stop_sim

@@ -122,8 +122,8 @@ TEST(LrzszPeer, RxStoresTheShortBlockUploadPaddedWithFF)
                  {"-c", "exec rx -X -b \"$1\" <\"$2\" >\"$2\"", "sh", stored, pair.end(1)});
         ASSERT_EQ(ours.receive(10s), kNak) << "rx's own NAK as it starts";
 
-        const CliRun upload =
-            runCli({"upload", "--no-detect", "--model", "32", "--port", pair.end(0), image});
+        const CliRun upload = runCli(
+            {"upload", "--no-detect", "--model", "32", "--force", "--port", pair.end(0), image});
         ASSERT_EQ(upload.status, 0) << upload.err.toStdString();
         EXPECT_TRUE(upload.out.endsWith("Заливка завершена\n"));
 

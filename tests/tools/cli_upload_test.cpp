@@ -56,8 +56,8 @@ TEST_F(CliUploadTest, UploadsAReadyImageToTheRecognisedDeviceTwice)
     UploadDevice device(DeviceModel::Records32, {"--nak-every", "4"});
     ASSERT_FALSE(device.path().isEmpty());
     const QByteArray image = imageBytes(300 * 128 + 1);
-    const CliRun first =
-        runCli({"upload", "--port", device.portName(), "--timeout", "30", file("a.bkr", image)});
+    const CliRun first = runCli({"upload", "--port", device.portName(), "--timeout", "30",
+                                 "--force", file("a.bkr", image)});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.endsWith("Залито 100 %\nЗаливка завершена\n")) << first.out.toStdString();
     const QStringList percents = percentLines(first.out);
@@ -70,7 +70,7 @@ TEST_F(CliUploadTest, UploadsAReadyImageToTheRecognisedDeviceTwice)
 
     const QByteArray second = imageBytes(1000).toLower();
     const CliRun again = runCli({"upload", "--port", device.path(), "--model", "32", "--timeout",
-                                 "30", file("b.bkr", second)});
+                                 "30", "--force", file("b.bkr", second)});
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     device.stop();
     EXPECT_EQ(device.received(), paddedToBlocks(second, 128));
@@ -108,8 +108,8 @@ TEST_F(CliUploadTest, EndsAsTheWindowDoesWithTheSameTexts)
     const QString image = file("a.bkr", imageBytes(5000));
     const QString nothing = file("empty.bkr", {});
     const auto upload = [](const UploadDevice &device, const QString &model, const QString &path) {
-        return QStringList{"upload", "--port",    device.path(), "--model",
-                           model,    "--timeout", "30",          path};
+        return QStringList{"upload",    "--port", device.path(), "--model", model,
+                           "--timeout", "30",     "--force",     path};
     };
     const std::vector<CliRun> runs = runTogether({
         upload(silentShort, "32", image),
@@ -162,6 +162,9 @@ TEST_F(CliUploadTest, RefusesWithTheReason)
          1,
          "Не удалось открыть файл " + dir.filePath("none.bkr")},
         {tooMany, 1, "Превышено допустимое количество голосов\n"},
+        {{"upload", "--port", silent.path(), "--no-detect", "--model", "32", image},
+         1,
+         "Файл " + image + " - не образ: "},
         {{"upload", "--port", "ttyGone", image}, 1, "/dev/ttyGone не найден"},
         {{"upload", image}, 2, "upload: не указан параметр --port"},
         {{"upload", "--port", silent.path(), "--no-detect", image}, 2, "модель указывается явно"},

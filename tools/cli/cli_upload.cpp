@@ -1,6 +1,7 @@
 // soundloader-cli upload: uploads an image to the device on a port, with
 // the window's protocols, watchdog and detection, asking nothing.
 #include "core/operation_error.h"
+#include "image/image_fit.h"
 #include "link/port_opening.h"
 #include "link/posted_upload_events.h"
 #include "link/upload_session.h"
@@ -35,7 +36,8 @@ struct UploadArgs {
     std::optional<DeviceModel> model; // none: automatic
     bool detect = true;
     double timeoutSeconds = 6;
-    QString image;                  // a ready image, or
+    bool force = false; // a ready image that does not fit the device goes out all the same
+    QString image;      // a ready image, or
     QList<RecordingSource> sources; // what to build one from
 };
 
@@ -52,6 +54,10 @@ struct UploadCommandLine {
     QCommandLineOption list =
         line.addValue(QStringLiteral("list"), QStringLiteral("СПИСОК"),
                       QStringLiteral("построить образ и из файлов этого списка"));
+    QCommandLineOption force = line.addFlag(
+        QStringLiteral("force"),
+        QStringLiteral("залить и файл, который не годится для устройства: не образ,\n"
+                       "больше записей, чем в нем помещается, или длиннее его флеш-памяти"));
 
     UploadCommandLine()
     {
@@ -65,6 +71,7 @@ struct UploadCommandLine {
         args.port = line.required(device.port);
         args.model = line.modelOrAuto(device.model);
         args.detect = !line.isSet(noDetect);
+        args.force = line.isSet(force);
         args.timeoutSeconds = line.seconds(device.timeout, kMostSeconds);
         const QStringList files = line.arguments(kFiles);
         const bool fromList = line.isSet(list);
@@ -145,6 +152,21 @@ QString builtImage(const QList<RecordingSource> &sources, const DeviceProfile &p
     return image;
 }
 
+// A file that is no image, or that the device cannot hold, would go out as
+// happily as any other and end in "Заливка завершена": only --force sends it.
+bool imageFitsOrForced(const UploadArgs &args, const DeviceProfile &profile)
+{
+    const QString problem = imageFitProblem(args.image, profile);
+    if (problem.isEmpty())
+        return true;
+    if (args.force) {
+        printError(problem + QStringLiteral(" Заливается с --force."));
+        return true;
+    }
+    printError(problem + QStringLiteral(" Залить его все равно: --force."));
+    return false;
+}
+
 int run(const UploadArgs &args)
 {
     const QString path = portPathOfArgument(args.port);
@@ -167,6 +189,8 @@ int run(const UploadArgs &args)
         printError(problem);
         return kExitFailed;
     }
+    if (!args.image.isEmpty() && !imageFitsOrForced(args, *profile))
+        return kExitFailed;
     std::optional<QTemporaryDir> buildFolder;
     const QString image =
         args.image.isEmpty() ? builtImage(args.sources, *profile, buildFolder) : args.image;
