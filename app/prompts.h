@@ -48,4 +48,6 @@ public:
     // An open or save dialog for one file; an empty result means cancelled.
     virtual QString openFile(const FileDialog &dialog) = 0;
     virtual QString saveFile(const FileDialog &dialog) = 0;
+    // A dialog for one existing folder (its filter unused); empty when cancelled.
+    virtual QString chooseFolder(const FileDialog &dialog) = 0;
 };

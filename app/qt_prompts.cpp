@@ -159,3 +159,12 @@ QString QtPrompts::saveFile(const FileDialog &dialog)
     box.setAcceptMode(QFileDialog::AcceptSave);
     return chosenFile(box);
 }
+
+QString QtPrompts::chooseFolder(const FileDialog &dialog)
+{
+    QFileDialog box(window_);
+    configure(box, dialog);
+    box.setFileMode(QFileDialog::Directory);
+    box.setOption(QFileDialog::ShowDirsOnly);
+    return chosenFile(box);
+}

@@ -15,6 +15,7 @@ public:
     bool openFiles(const FileDialog &dialog, const AcceptStep &accept) override;
     QString openFile(const FileDialog &dialog) override;
     QString saveFile(const FileDialog &dialog) override;
+    QString chooseFolder(const FileDialog &dialog) override;
 
 private:
     QWidget *window_;

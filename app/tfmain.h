@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/import_plan.h"
 #include "app/prompts.h"
 #include "audio/sound_out.h"
 #include "core/device_profile.h"
@@ -23,6 +24,8 @@ class ApplicationEvents;
 class PortSelector;
 class RecordingGrid;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -119,6 +122,13 @@ public:
     void MoveRowUp();
     void MoveRowDown();
 
+    // Opens the import dialog for sound files; the recordings it writes are
+    // then added. Files that are no sound are named first.
+    void ImportSounds(const QStringList &paths);
+    // Files dropped on the window: recordings are added, lists loaded, sound
+    // files imported.
+    void AddDroppedFiles(const QStringList &files);
+
 public slots:
     void B_addClick();
     void ODCanClose(const QStringList &files);
@@ -142,6 +152,8 @@ public slots:
 protected:
     // Closing mid-upload asks first: a device left half-written is no small thing.
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // Runs a handler's work; an OperationError ends it and is shown to the user.
@@ -181,6 +193,7 @@ private:
     void hideUploadStatus();
     void createTableComponents();
     void loadList(const QString &listPath);
+    bool addRecordingFiles(const QStringList &files);
 
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts &prompts_;
@@ -198,4 +211,6 @@ private:
     SoundOut soundOut_;
     std::unique_ptr<PostedUploadEvents> uploadEvents_;
     std::unique_ptr<UploadSession> upload_; // the last upload, until its worker is released
+    QStringList soundsPicked_;              // in the add dialog, imported once it has closed
+    ImportChoice importChoice_;             // the last import's, for the next one
 };

@@ -1,5 +1,6 @@
 // Handlers that add, remove, reorder, save and load recordings.
 #include "app/application_events.h"
+#include "app/file_kinds.h"
 #include "app/tfmain.h"
 #include "table/list_file.h"
 #include "table/list_names.h"
@@ -11,12 +12,16 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include <utility>
+
 void TFmain::createTableComponents()
 {
     AEvents = new ApplicationEvents(this);
+    // Files dropped from a file manager are added as the add dialog would.
+    setAcceptDrops(true);
 
     // The home folder stands in for the root of the system drive.
-    OD.filter = QStringLiteral("*.krd (*.krd)");
+    OD.filter = QStringLiteral("*.krd (*.krd);;") + soundFilesFilter();
     OD.folder = QDir::homePath();
 
     OpenListDialog.filter = QStringLiteral("*.pls; *.txt (*.pls *.txt);;Все файлы (*)");
@@ -45,18 +50,20 @@ void TFmain::B_addClick()
 {
     StopPreview();
     prompts_.openFiles(OD, [this](const QStringList &files) { ODCanClose(files); });
+    ImportSounds(std::exchange(soundsPicked_, {}));
 }
 
 // Runs while the add dialog is still open, so every warning shows over it.
+// Sound files are imported once it has closed.
 void TFmain::ODCanClose(const QStringList &files)
 {
+    QStringList recordings;
+    QStringList sounds;
+    for (const QString &file : files)
+        (hasSoundSuffix(file) ? sounds : recordings) << file;
     guarded([&] {
-        for (const QString &file : files) {
-            const int added = AddRecordingFile(file);
-            RefreshTable();
-            if (added == 0)
-                break;
-        }
+        if (addRecordingFiles(recordings))
+            soundsPicked_ = sounds;
     });
 }
 

@@ -10,7 +10,7 @@ TEST_F(AddRecordingsTest, ChosenFilesAreAddedInTheDialogsOrderWithARefreshAfterE
     window->B_addClick();
 
     ASSERT_EQ(prompts.dialogs.size(), 1u);
-    EXPECT_EQ(prompts.dialogs[0].filter, "*.krd (*.krd)");
+    EXPECT_TRUE(prompts.dialogs[0].filter.startsWith("*.krd (*.krd);;Звуковые файлы (*.wav "));
     EXPECT_EQ(prompts.dialogs[0].folder, QDir::homePath());
     EXPECT_EQ(column(ColFileName), (QStringList{"c.krd", "a.krd", "b.krd"}));
     EXPECT_EQ(column(ColNumber), (QStringList{"1", "2", "3"}));

@@ -42,6 +42,11 @@ QString ScriptedPrompts::saveFile(const FileDialog &dialog)
     return openFile(dialog);
 }
 
+QString ScriptedPrompts::chooseFolder(const FileDialog &dialog)
+{
+    return openFile(dialog);
+}
+
 QStringList ScriptedPrompts::messageTexts() const
 {
     QStringList texts;

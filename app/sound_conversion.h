@@ -1,0 +1,26 @@
+#pragma once
+
+#include "import/sound_import.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// One sound file and the recording file it becomes.
+struct SoundConversion {
+    QString source;
+    QString target;
+};
+
+// The share of the whole conversion done, 0 to 1; may throw to stop it.
+using ConversionProgress = std::function<void(double share)>;
+
+// Reads and encodes every sound, then writes every recording. Nothing is
+// written before all sounds are encoded; the recordings go into files
+// beside their targets and replace them only once all are written; should
+// a replacement still fail, the recordings this call created are removed.
+// So work that stops or fails leaves no recording half-written, and none
+// that was not there before. Throws OperationError or what progress throws.
+void convertSounds(const std::vector<SoundConversion> &conversions, const ImportSettings &settings,
+                   const ConversionProgress &progress);
