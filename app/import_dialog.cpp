@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,7 +30,7 @@ const QString kStopText = QStringLiteral("■ Остановить");
 QString lengthText(int64_t ms)
 {
     if (ms < 60'000)
-        return QStringLiteral("%1 с").arg(double(ms) / 1000, 0, 'f', 1);
+        return QStringLiteral("%1 с").arg(QLocale().toString(double(ms) / 1000, 'f', 1));
     return QStringLiteral("%1:%2").arg(ms / 60'000).arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'));
 }
 

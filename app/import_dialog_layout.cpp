@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,7 +54,7 @@ void ImportDialog::createControls()
     buttons->addWidget(convertButton);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
-    resize(860, 560);
+    resize(860, 600);
 }
 
 QWidget *ImportDialog::createSourcesPart()
@@ -68,6 +69,7 @@ QWidget *ImportDialog::createSourcesPart()
     sourceList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sourceList->verticalHeader()->hide();
     sourceList->horizontalHeader()->setStretchLastSection(true);
+    sourceList->setMinimumHeight(120);
     layout->addWidget(sourceList, 1);
 
     waveform = new WaveformView(part);
@@ -77,7 +79,7 @@ QWidget *ImportDialog::createSourcesPart()
     auto *picture = new QHBoxLayout;
     picture->addWidget(waveform, 1);
     picture->addWidget(playButton, 0, Qt::AlignTop);
-    layout->addLayout(picture);
+    layout->addLayout(picture, 1);
     return part;
 }
 
@@ -93,7 +95,9 @@ QWidget *ImportDialog::createSettingsPart()
     encoding->addWidget(encodingBox, 1);
     layout->addLayout(encoding);
 
-    normalizeBox = new QCheckBox(QStringLiteral("Нормализовать (пик до -0,1 дБ)"), group);
+    normalizeBox = new QCheckBox(QStringLiteral("Нормализовать (пик до %1 дБ)")
+                                     .arg(QLocale().toString(kNormalizedPeakDbfs, 'f', 1)),
+                                 group);
     layout->addWidget(normalizeBox);
     trimBox = new QCheckBox(QStringLiteral("Обрезать тишину тише"), group);
     trimLevel = new QDoubleSpinBox(group);

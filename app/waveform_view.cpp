@@ -15,7 +15,7 @@ const QColor kAxis(200, 200, 200);
 
 WaveformView::WaveformView(QWidget *parent) : QWidget(parent)
 {
-    setMinimumHeight(90);
+    setMinimumHeight(120);
 }
 
 void WaveformView::setSound(const SoundOverview *overview, SoundSpan kept, const QString &note)

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,7 +109,7 @@ TEST_F(ImportDialogTest, PickedSoundsAreShownConvertedAndAddedAfterThePickedReco
     ASSERT_EQ(shown->sourceList->rowCount(), 2);
     EXPECT_EQ(cell(0, 0), "stereo.flac");
     EXPECT_TRUE(cell(0, 1).contains("FLAC")) << cell(0, 1).toStdString();
-    EXPECT_EQ(cell(0, 2), "1.0 с");
+    EXPECT_EQ(cell(0, 2), QLocale().toString(1.0, 'f', 1) + " с");
     EXPECT_EQ(cell(0, 3), "стерео");
     EXPECT_EQ(cell(0, 4), "44100 Гц");
     EXPECT_EQ(cell(0, 5), "stereo.krd");

@@ -2,6 +2,7 @@
 // screenshot of each: docs/make-screenshots runs it under Xvfb at 96 dpi.
 // The states are reached through the window's own handlers; the dialogs
 // are answered by a script.
+#include "app/import_dialog.h"
 #include "app/port_selector.h"
 #include "app/tfmain.h"
 #include "table/recording_file.h"
@@ -13,11 +14,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,6 +128,23 @@ public:
     }
 
     // Drops the port list down, picks name and waits for the device's answer.
+    // The import dialog over the window, with sounds of the system, its
+    // second sound's trimmed silence shaded.
+    bool shootImport(const QString &name, const QStringList &sounds)
+    {
+        window_.ImportSounds(sounds);
+        auto *dialog = window_.findChild<ImportDialog *>();
+        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->allRead(); }, 30'000))
+            return false;
+        dialog->trimBox->setChecked(true);
+        dialog->sourceList->selectRow(1);
+        settle();
+        const bool taken = shootArea(name, dialog->frameGeometry());
+        dialog->reject();
+        settle();
+        return taken;
+    }
+
     bool shootPortChoice(const QString &listShot, const QString &name,
                          const QString &recognisedShot)
     {
@@ -177,6 +197,11 @@ int main(int argc, char **argv)
     tour.markRows();
     ok = tour.shoot(QStringLiteral("window-recordings")) && ok;
     ok = tour.shootDuringBuild(QStringLiteral("window-building")) && ok;
+    ok = tour.shootImport(QStringLiteral("import-dialog"),
+                          {"/usr/share/sounds/alsa/Front_Center.wav",
+                           "/usr/share/sounds/freedesktop/stereo/complete.oga",
+                           "/usr/share/sounds/alsa/Noise.wav"})
+         && ok;
 
     tour.addDemoList(9);
     ok = tour.shoot(QStringLiteral("window-overflow")) && ok;
