@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QFont>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -75,6 +76,12 @@ ImportDialog::ImportDialog(ImportPlan plan, const RecordingTable &table,
       prompts_(prompts)
 {
     setObjectName(QStringLiteral("ImportDialog"));
+    // In the window's family, as the other dialogs.
+    if (parent) {
+        QFont family = font();
+        family.setFamily(parent->font().family());
+        setFont(family);
+    }
     createControls();
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);

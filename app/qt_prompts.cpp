@@ -163,7 +163,7 @@ QString QtPrompts::saveFile(const FileDialog &dialog)
 QString QtPrompts::chooseFolder(const FileDialog &dialog)
 {
     QFileDialog box(window_);
-    configure(box, dialog);
+    configure(box, dialog, window_);
     box.setFileMode(QFileDialog::Directory);
     box.setOption(QFileDialog::ShowDirsOnly);
     return chosenFile(box);

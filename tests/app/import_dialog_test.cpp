@@ -2,7 +2,7 @@
 // through its controls, into the table.
 #include "app/import_dialog.h"
 #include "tests/app/table_window_fixture.h"
-#include "tests/support/test_sounds.h"
+#include "tests/support/sound_files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,7 +94,7 @@ protected:
 
     QString tone(const QString &name, double seconds = 1, int rate = 44100, int channels = 1)
     {
-        return makeSound(path(name), kTone, seconds, rate, channels);
+        return makeTone(path(name), 440, seconds, rate, channels);
     }
 };
 
@@ -135,8 +135,11 @@ TEST_F(ImportDialogTest, PickedSoundsAreShownConvertedAndAddedAfterThePickedReco
 
 TEST_F(ImportDialogTest, TheUsersChoiceIsKeptForTheNextImport)
 {
+    // A tone in the middle half of a second of silence.
     const QString padded =
-        makeSound(path("padded.wav"), "if(between(t,0.25,0.75),0.5*sin(2*PI*440*t),0)", 1);
+        makeSound({"-f", "lavfi", "-i",
+                   "aevalsrc='if(between(t,0.25,0.75),0.5*sin(2*PI*440*t),0)':s=44100:d=1"},
+                  path("padded.wav"));
     ImportDialog *shown = pick({padded});
     ASSERT_TRUE(shown);
     shown->encodingBox->setCurrentIndex(2);

@@ -5,7 +5,7 @@
 #include "core/operation_error.h"
 #include "table/recording_file.h"
 #include "tests/support/recording_files.h"
-#include "tests/support/test_sounds.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/unwritable_folders.h"
 
 #include <QDir>
@@ -154,20 +154,23 @@ protected:
 
 TEST_F(SoundConversionTest, EverySoundBecomesARecordingOfItsLengthThatDecodesToIt)
 {
-    const QString stereo = makeSound(path("stereo.flac"), kTone, 0.5, 44100, 2);
-    const QString low = makeSound(path("low.wav"), kTone, 0.25, 8000);
+    const QString stereo = makeTone(path("stereo.flac"), 440, 0.5, 44100, 2);
+    const QString low = makeTone(path("low.wav"), 440, 0.25, 8000);
     convertSounds({{stereo, path("stereo.krd")}, {low, path("low.krd")}}, {}, [](double) {});
 
-    for (const auto &[name, samples] : {std::pair{"stereo.krd", 11025}, {"low.krd", 5513}}) {
+    // The tone is at an eighth of full scale; ffmpeg spreads it over two
+    // channels at -3 dB each, which mixing down keeps.
+    const std::vector<std::tuple<QString, int, int>> cases{{"stereo.krd", 11025, 2896},
+                                                           {"low.krd", 5513, 4096}};
+    for (const auto &[name, samples, tonePeak] : cases) {
         const QByteArray file = contentsOf(path(name));
-        ASSERT_GT(file.size(), RecordingHeader::kSize) << name;
+        ASSERT_GT(file.size(), RecordingHeader::kSize) << name.toStdString();
         const RecordingHeader header = RecordingHeader::parse(file.constData());
         EXPECT_TRUE(header.hasMagic());
-        EXPECT_NEAR(header.sampleCount, samples, 2) << name;
+        EXPECT_NEAR(header.sampleCount, samples, 2) << name.toStdString();
         EXPECT_EQ(header.encodingType, 0);
         EXPECT_EQ(header.dataLength, (header.sampleCount + 1) / 2);
         EXPECT_EQ(file.size(), RecordingHeader::kSize + header.dataLength);
-        // The tone at half scale plays back at about half scale.
         TAdpcmState state;
         int peak = 0;
         for (int i = RecordingHeader::kSize; i < file.size(); ++i) {
@@ -175,14 +178,14 @@ TEST_F(SoundConversionTest, EverySoundBecomesARecordingOfItsLengthThatDecodesToI
             peak = std::max({peak, std::abs(int{AdpcmDecode(byte >> 4, state)}),
                              std::abs(int{AdpcmDecode(byte & 15, state)})});
         }
-        EXPECT_NEAR(peak, 16384, 1500) << name;
+        EXPECT_NEAR(peak, tonePeak, 400) << name.toStdString();
     }
 }
 
 TEST_F(SoundConversionTest, StoppingOrAFailureWritesNoRecordingAtAll)
 {
-    const QString first = makeSound(path("first.wav"), kTone, 0.5);
-    const QString second = makeSound(path("second.wav"), kTone, 1);
+    const QString first = makeTone(path("first.wav"), 440, 0.5);
+    const QString second = makeTone(path("second.wav"), 440, 1);
     writeFile(path("first.krd"), "old");
     const QString broken = writeFile(path("broken.wav"), "RIFF....WAVEfmt nothing useful");
     const std::vector<SoundConversion> both{{first, path("first.krd")},
