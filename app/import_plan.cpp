@@ -1,5 +1,6 @@
 #include "app/import_plan.h"
 
+#include "core/same_file.h"
 #include "import/recording_target.h"
 #include "import/sound_encoding.h"
 #include "table/recording_file.h"

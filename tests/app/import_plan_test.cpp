@@ -63,9 +63,13 @@ TEST(ImportPlanTest, ATargetThatIsASourceOrSharedByTwoSoundsIsAClash)
                                       + ": переименуйте один из них или переводите их по очереди "
                                         "в разные папки");
 
-    plan.sources = {{dir.filePath("odd.krd"), {}, {}, {}}};
+    // A sound file named as a recording, read through a link.
+    const QString odd = writeFile(dir.filePath("odd.krd"), "sound");
+    QFile::link(odd, dir.filePath("link.krd"));
+    plan.sources = {{dir.filePath("link.krd"), {}, {}, {}}};
+    plan.choice.folder = dir.path();
     EXPECT_EQ(plan.targetClash(),
-              "Запись не может заменить звуковой файл " + dir.filePath("odd.krd"));
+              "Запись не может заменить звуковой файл " + dir.filePath("link.krd"));
 }
 
 TEST(ImportPlanTest, OnlyTargetsThatAreThereAlreadyAreAskedAbout)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/same_file.h"
 
-// True when both paths name one existing file, through links too.
-bool sameFile(const QString &a, const QString &b);
+#include <QString>
 
 // True when path is a readable recording file the table would take.
 bool isRecordingFile(const QString &path);
