@@ -10,9 +10,9 @@
 using EncodingProgress = std::function<void(int64_t samplesDone)>;
 
 // How widely the search looks. More paths per step index cost time in
-// proportion and gain a few hundredths of a dB.
+// proportion; from 4 on they gain less than 0.01 dB on real sound.
 struct AdpcmSearchWidth {
-    int pathsPerStepIndex = 3; // 1..8
+    int pathsPerStepIndex = 4; // 1..8
 };
 
 // The device's IMA ADPCM stream for samples: one continuous stream from
