@@ -182,6 +182,8 @@ private:
     QRadioButton *modelButton(DeviceModel model) const;
     std::optional<QString> otherModelConnected() const;
     bool otherModelOrUserInsists();
+    // Warns of problem; true when the user wants the upload all the same.
+    bool userInsistsDespite(const QString &problem);
     bool uploadUnderWay() const;
     bool imageFitsOrUserInsists(const QString &path);
     void abandonUpload();

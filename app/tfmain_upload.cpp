@@ -78,13 +78,10 @@ bool TFmain::otherModelOrUserInsists()
     if (!other)
         return true;
     const QString chosen = (RadioButton1->isChecked() ? RadioButton1 : RadioButton2)->text();
-    const Prompts::Message warning{
+    return userInsistsDespite(
         QStringLiteral("Подключено устройство %1, а выбрана модель %2: заливка в него, скорее "
-                       "всего, не удастся.\n\nЗалить все равно?")
-            .arg(*other, chosen),
-        QStringLiteral("Ошибка"), Prompts::Icon::Warning, Prompts::Buttons::OkCancel,
-        Prompts::Answer::Cancel};
-    return prompts_.message(warning) == Prompts::Answer::Ok;
+                       "всего, не удастся.")
+            .arg(*other, chosen));
 }
 
 // A file that is no image, or one the device cannot hold, would go out as
@@ -92,9 +89,12 @@ bool TFmain::otherModelOrUserInsists()
 bool TFmain::imageFitsOrUserInsists(const QString &path)
 {
     const QString problem = imageFitProblem(path, profile_);
-    if (problem.isEmpty())
-        return true;
-    const Prompts::Message warning{problem + QStringLiteral("\n\nЗалить его все равно?"),
+    return problem.isEmpty() || userInsistsDespite(problem);
+}
+
+bool TFmain::userInsistsDespite(const QString &problem)
+{
+    const Prompts::Message warning{problem + QStringLiteral("\n\nЗалить все равно?"),
                                    QStringLiteral("Ошибка"), Prompts::Icon::Warning,
                                    Prompts::Buttons::OkCancel, Prompts::Answer::Cancel};
     return prompts_.message(warning) == Prompts::Answer::Ok;

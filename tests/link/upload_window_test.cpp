@@ -358,7 +358,7 @@ TEST_F(UploadWindowTest, AFileThatIsNoImageIsUploadedOnlyIfTheUserInsists)
     ASSERT_EQ(prompts.messages.size(), 1u);
     const Prompts::Message warning = prompts.messages[0];
     EXPECT_TRUE(warning.text.startsWith("Файл " + text + " - не образ: "));
-    EXPECT_TRUE(warning.text.endsWith("\n\nЗалить его все равно?"));
+    EXPECT_TRUE(warning.text.endsWith("\n\nЗалить все равно?"));
     EXPECT_EQ(warning.caption, "Ошибка");
     EXPECT_EQ(warning.icon, Icon::Warning);
     EXPECT_EQ(warning.buttons, Prompts::Buttons::OkCancel);
