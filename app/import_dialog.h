@@ -75,6 +75,9 @@ public slots:
     void chooseFolder();
 
 private:
+    static inline const QString kPlayText = QStringLiteral("▶ Прослушать");
+    static inline const QString kStopText = QStringLiteral("■ Остановить");
+
     void createControls();
     QWidget *createSourcesPart();
     QWidget *createSettingsPart();

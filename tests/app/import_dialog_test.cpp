@@ -120,6 +120,7 @@ TEST_F(ImportDialogTest, PickedSoundsAreShownConvertedAndAddedAfterThePickedReco
     EXPECT_FALSE(shown->normalizeBox->isChecked());
     EXPECT_FALSE(shown->trimBox->isChecked());
     EXPECT_EQ(shown->trimLevel->value(), -50);
+    EXPECT_FALSE(shown->trimLevel->isEnabled());
     EXPECT_TRUE(shown->besideSources->isChecked());
     EXPECT_TRUE(shown->fitLabel->text().contains("записей 3 из 32"))
         << shown->fitLabel->text().toStdString();
@@ -159,6 +160,7 @@ TEST_F(ImportDialogTest, TheUsersChoiceIsKeptForTheNextImport)
     EXPECT_TRUE(shown->normalizeBox->isChecked());
     EXPECT_TRUE(shown->trimBox->isChecked());
     EXPECT_EQ(shown->trimLevel->value(), -40);
+    EXPECT_TRUE(shown->trimLevel->isEnabled());
     ASSERT_TRUE(convertAndClose());
     const RecordingHeader header = headerOf(path("padded.krd"));
     EXPECT_EQ(header.encodingType, 2);
