@@ -1,11 +1,11 @@
 // soundloader-cli encode: sound files of any common format into recordings.
 #include "core/operation_error.h"
+#include "import/recording_target.h"
 #include "import/sound_import.h"
 #include "tools/cli/verbs.h"
 #include "tools/common/command_line.h"
 #include "tools/common/console_output.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -75,12 +75,8 @@ QStringList targetsOf(const QStringList &inputs, const QString &output, const QS
     if (!outDir.isEmpty() && !QFileInfo(outDir).isDir())
         throw OperationError(QStringLiteral("Папка %1 не найдена").arg(outDir));
     QStringList targets;
-    for (const QString &input : inputs) {
-        const QFileInfo source(input);
-        const QDir folder = outDir.isEmpty() ? source.dir() : QDir(outDir);
-        targets << QDir::cleanPath(
-            folder.filePath(source.completeBaseName() + QStringLiteral(".krd")));
-    }
+    for (const QString &input : inputs)
+        targets << recordingTargetOf(input, outDir);
     return targets;
 }
 
