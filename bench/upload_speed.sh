@@ -84,6 +84,7 @@ for round in $(seq "$rounds"); do
   # sx waits for the receiver's NAK; the simulator asks with one on "L" and
   # again every second until the first packet comes.
   printf L >"$port"
+  # shellcheck disable=SC2094 # the port is the line both ways
   timed sx -q -b "$work/full32.bkr" <"$port" >"$port" 2>/dev/null
   uploads=$((uploads + 1))
   echo "sx:   $(us_per_packet $uploads | tee -a "$work/sx32") us per packet, $(cpu_us_per_packet | tee -a "$work/sx32cpu") us processor"

@@ -8,6 +8,7 @@ program=$1
 work=$(mktemp -d)
 server=
 
+# shellcheck disable=SC2317 # called by the EXIT trap
 cleanup() {
   if [ -n "$server" ]; then
     kill -TERM "$server" 2>/dev/null
@@ -22,7 +23,9 @@ skip() {
   exit 77
 }
 
-command -v pulseaudio >/dev/null && command -v pactl >/dev/null || skip "pulseaudio or pactl is not installed"
+if ! command -v pulseaudio >/dev/null || ! command -v pactl >/dev/null; then
+  skip "pulseaudio or pactl is not installed"
+fi
 
 # The server and its clients keep to the work folder, never the user's own.
 mkdir -p "$work/home/.config" "$work/xdg" && chmod 700 "$work/xdg"

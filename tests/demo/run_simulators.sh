@@ -103,5 +103,5 @@ wait_run_end
 # Without a display the user is told how to get one.
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$top/run" --no-simulator >"$log" 2>&1 || status=$?
-[ "$status" -eq 1 ] && grep -q "xvfb-run -a ./run" "$log" || fail "no display: $(cat "$log")"
+if [ "$status" -ne 1 ] || ! grep -q "xvfb-run -a ./run" "$log"; then fail "no display: $(cat "$log")"; fi
 echo "ok"
