@@ -2,21 +2,12 @@
 // folder that takes no files, a full disk, list files that are no
 // Windows-1251 text. Each gets its message, and nothing is lost.
 #include "tests/app/table_window_fixture.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/unwritable_folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-
-namespace {
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class BadFilesTest : public TableWindowTest
 {

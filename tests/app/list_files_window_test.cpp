@@ -1,17 +1,8 @@
 #include "tests/app/table_window_fixture.h"
+#include "tests/support/file_contents.h"
 
 #include <QDir>
 #include <QFile>
-
-namespace {
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class ListFilesTest : public TableWindowTest
 {

@@ -1,5 +1,6 @@
 #include "core/operation_error.h"
 #include "core/replacing_file.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/recording_files.h"
 #include "tests/support/unwritable_folders.h"
 
@@ -14,12 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 constexpr QFile::Permissions kModeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                          | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup

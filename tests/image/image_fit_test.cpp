@@ -3,6 +3,8 @@
 #include "image/image_fit.h"
 #include "tests/image/image_fixture.h"
 
+#include <QFile>
+
 namespace {
 
 class ImageFitTest : public ImageTest

@@ -2,9 +2,9 @@
 
 #include "table/recording_file.h"
 #include "table/recording_table.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/recording_files.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,12 +15,6 @@ inline void addRow(RecordingTable &table, const QString &path)
     const RecordingFile file = readRecordingFile(path);
     ASSERT_EQ(file.check, RecordingCheck::Valid) << path.toStdString();
     appendRecordingRow(table, path, file.header);
-}
-
-inline QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A table of recording files written into a temporary folder.

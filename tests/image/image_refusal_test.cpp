@@ -3,6 +3,7 @@
 #include "tests/image/image_fixture.h"
 
 #include <QDir>
+#include <QFile>
 
 // Every refusal comes before the image file is touched: the old image stays
 // as it was and nothing else appears beside it.

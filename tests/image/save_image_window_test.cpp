@@ -3,6 +3,7 @@
 #include "tests/support/window_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 

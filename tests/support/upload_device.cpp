@@ -1,15 +1,10 @@
 #include "tests/support/upload_device.h"
 
-#include <QFile>
+#include "tests/support/file_contents.h"
+
 #include <QJsonDocument>
 
 namespace {
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList simulatorArgs(const QTemporaryDir &dir, DeviceModel model, const QStringList &args)
 {

@@ -1,22 +1,12 @@
 // soundloader-cli decode and info, run as the user runs them.
 #include "audio/wav_image.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/recording_files.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class CliAudioTest : public testing::Test
 {
