@@ -6,9 +6,12 @@
 # device received; it must be the image soundloader-cli builds from the same
 # list, byte for byte. A screenshot of each step goes to SHOTS (default: a
 # temporary folder). Fails at the first step that does not come to pass.
+# ./run starts the programs of BUILD_DIR (default: build/, which it builds).
 #   tests/demo/demo_road.sh [SHOTS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD_DIR=$(cd "$top" && realpath -m "${BUILD_DIR:-build}")
+export BUILD_DIR
 
 if [ "${DEMO_ROAD_ON_XVFB:-}" != 1 ]; then
   DEMO_ROAD_ON_XVFB=1 exec xvfb-run -a -s "-screen 0 1000x900x24 -dpi 96" "$0" "$@"
@@ -155,20 +158,20 @@ xdotool key Return
 wait_closed
 
 step "the window closes; ./run checks what the device received"
-window_pid=$(pgrep -f "build/app/soundloader$" -g "$run_pid") || fail "the window's process is gone"
+window_pid=$(pgrep -f "/app/soundloader$" -g "$run_pid") || fail "the window's process is gone"
 window_pid=${window_pid%%$'\n'*}
 kill -TERM "$window_pid"
 # The window closed by a signal: ./run's own status says nothing here.
 wait "$run_pid" || true
 run_pid=""
 cat "$log"
-received=$top/build/received/$port.bkr
+received=$BUILD_DIR/received/$port.bkr
 grep -q "^$port received $received" "$log" || fail "./run did not check the received image"
 inspected=$(sed -n "/^$port received/,\$p" "$log")
 grep -qx "  OK" <<<"$inspected" || fail "the received image is not consistent"
 
 expected=$(mktemp)
-"$top/build/tools/cli/soundloader-cli" build --model 99 --list "$top/build/demo-recordings/demo-list.txt" "$expected" >/dev/null
+"$BUILD_DIR/tools/cli/soundloader-cli" build --model 99 --list "$BUILD_DIR/demo-recordings/demo-list.txt" "$expected" >/dev/null
 cmp "$expected" "$received" || fail "the device received other bytes than soundloader-cli builds"
 rm -f "$expected"
 echo "ok: the device holds the image, byte for byte ($(stat -c %s "$received") bytes)"

@@ -2,13 +2,17 @@
 # ./run as a newcomer uses it: the simulated devices appear as ports under
 # names that say which model answers there, and they go away with the window,
 # whether it is closed or the terminal's Ctrl+C ends everything.
-# --no-simulator starts none. Runs itself under Xvfb.
+# --no-simulator starts none. Runs itself under Xvfb. ./run starts the
+# programs of BUILD_DIR (default: build/, which it builds).
+#   tests/demo/run_simulators.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-cli=$1
+BUILD_DIR=$(cd "$top" && realpath -m "${BUILD_DIR:-build}")
+export BUILD_DIR
+cli=$BUILD_DIR/tools/cli/soundloader-cli
 
-if [ "${2:-}" != --on-xvfb ]; then
-  exec xvfb-run -a -s "-screen 0 1000x900x24 -dpi 96" "$0" "$cli" --on-xvfb
+if [ "${1:-}" != --on-xvfb ]; then
+  exec xvfb-run -a -s "-screen 0 1000x900x24 -dpi 96" "$0" --on-xvfb
 fi
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,7 +34,7 @@ start_run() {
   set +m
   window_pid=""
   for _ in $(seq 1200); do
-    window_pid=$(pgrep -f "build/app/soundloader$" -g "$run_pid" || true)
+    window_pid=$(pgrep -f "/app/soundloader$" -g "$run_pid" || true)
     [ -n "$window_pid" ] && break
     kill -0 "$run_pid" 2>/dev/null || { cat "$log" >&2; fail "./run $* ended before its window showed"; }
     sleep 0.1
@@ -78,8 +82,8 @@ for model in "K 3/32" "K 4/99"; do
   found=$("$cli" detect --port "$name" --timeout 6 2>&1) || true
   grep -q "Модель: $model" <<<"$found" || fail "$name is not the model $model: $found"
 done
-grep -q "Demo recordings: $top/build/demo-recordings" "$log" || fail "the demo folder is not named"
-[ -f "$top/build/demo-recordings/demo-list.txt" ] || fail "no demo recordings"
+grep -q "Demo recordings: $BUILD_DIR/demo-recordings" "$log" || fail "the demo folder is not named"
+[ -f "$BUILD_DIR/demo-recordings/demo-list.txt" ] || fail "no demo recordings"
 
 # Ctrl+C in the terminal: the whole process group gets SIGINT.
 kill -INT -- "-$run_pid"
