@@ -40,8 +40,11 @@ QStringList listEntriesOf(const RecordingTable &table, const QString &listPath)
     QStringList entries;
     for (int row = 1; row < table.rowCount(); ++row) {
         const QFileInfo recording(table.cell(row, ColPath));
-        entries << (recording.absolutePath() == listFolder ? recording.fileName()
-                                                           : recording.absoluteFilePath());
+        // A line's leading blanks are skipped on reading: such a name goes
+        // with its folder in front.
+        const bool bare =
+            recording.absolutePath() == listFolder && !recording.fileName().startsWith(u' ');
+        entries << (bare ? recording.fileName() : recording.absoluteFilePath());
     }
     return entries;
 }

@@ -154,12 +154,13 @@ TEST(ListedNames, FoundAsWrittenElseAsWindowsWouldIfExactlyOneFileMatches)
 TEST(ListedNames, ASavedListNamesEachRecordingSoThatItLoadsBack)
 {
     RecordingTable table;
-    table.setRowCount(4);
+    table.setRowCount(5);
     table.setCell(1, ColPath, "/lists/a.krd");
     table.setCell(2, ColPath, "/sounds/b.krd");
     table.setCell(3, ColPath, "/lists/sub/c.krd");
+    table.setCell(4, ColPath, "/lists/ d.krd");
     EXPECT_EQ(listEntriesOf(table, "/lists/list.txt"),
-              (QStringList{"a.krd", "/sounds/b.krd", "/lists/sub/c.krd"}));
+              (QStringList{"a.krd", "/sounds/b.krd", "/lists/sub/c.krd", "/lists/ d.krd"}));
 }
 
 TEST(WriteList, Windows1251WithCrLf)
