@@ -1,6 +1,7 @@
 // The import dialog as the user meets it: from the add dialog or a drop,
 // through its controls, into the table.
 #include "app/import_dialog.h"
+#include "app/waveform_view.h"
 #include "tests/app/table_window_fixture.h"
 #include "tests/support/sound_files.h"
 
@@ -12,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
@@ -166,6 +168,36 @@ TEST_F(ImportDialogTest, TheUsersChoiceIsKeptForTheNextImport)
     EXPECT_EQ(header.encodingType, 2);
     EXPECT_NEAR(header.sampleCount, 11025, 100);
     EXPECT_EQ(column(ColTypeName), QStringList{"ИКМ 16"});
+}
+
+TEST_F(ImportDialogTest, ThePictureShadesWhatTrimmingCutsOff)
+{
+    // A tone in the middle half of a second of silence.
+    const QString padded =
+        makeSound({"-f", "lavfi", "-i",
+                   "aevalsrc='if(between(t,0.25,0.75),0.5*sin(2*PI*440*t),0)':s=44100:d=1"},
+                  path("padded.wav"));
+    ImportDialog *shown = pick({padded});
+    ASSERT_TRUE(shown);
+    const auto shaded = [shown](double share) {
+        const QImage picture = shown->waveform->grab().toImage();
+        const QColor top = picture.pixelColor(int(share * picture.width()), 2);
+        return top.red() == top.green() && top.green() == top.blue() && top.red() < 250;
+    };
+    const auto loud = [shown](double share) {
+        const QImage picture = shown->waveform->grab().toImage();
+        const QColor middle =
+            picture.pixelColor(int(share * picture.width()), picture.height() / 2 - 8);
+        return middle.blue() > 2 * middle.red();
+    };
+    EXPECT_FALSE(shaded(0.1));
+    EXPECT_FALSE(loud(0.1));
+    EXPECT_TRUE(loud(0.5));
+
+    shown->trimBox->setChecked(true);
+    EXPECT_TRUE(shaded(0.1));
+    EXPECT_FALSE(shaded(0.5));
+    EXPECT_TRUE(shaded(0.9));
 }
 
 TEST_F(ImportDialogTest, AnExistingRecordingIsReplacedOnlyWhenTheUserAgrees)
