@@ -98,6 +98,14 @@ protected:
     {
         return makeTone(path(name), 440, seconds, rate, channels);
     }
+
+    // A tone in the middle half of a second of silence.
+    QString paddedTone()
+    {
+        return makeSound({"-f", "lavfi", "-i",
+                          "aevalsrc='if(between(t,0.25,0.75),0.5*sin(2*PI*440*t),0)':s=44100:d=1"},
+                         path("padded.wav"));
+    }
 };
 
 TEST_F(ImportDialogTest, PickedSoundsAreShownConvertedAndAddedAfterThePickedRecordings)
@@ -138,11 +146,7 @@ TEST_F(ImportDialogTest, PickedSoundsAreShownConvertedAndAddedAfterThePickedReco
 
 TEST_F(ImportDialogTest, TheUsersChoiceIsKeptForTheNextImport)
 {
-    // A tone in the middle half of a second of silence.
-    const QString padded =
-        makeSound({"-f", "lavfi", "-i",
-                   "aevalsrc='if(between(t,0.25,0.75),0.5*sin(2*PI*440*t),0)':s=44100:d=1"},
-                  path("padded.wav"));
+    const QString padded = paddedTone();
     ImportDialog *shown = pick({padded});
     ASSERT_TRUE(shown);
     shown->encodingBox->setCurrentIndex(2);
@@ -172,12 +176,7 @@ TEST_F(ImportDialogTest, TheUsersChoiceIsKeptForTheNextImport)
 
 TEST_F(ImportDialogTest, ThePictureShadesWhatTrimmingCutsOff)
 {
-    // A tone in the middle half of a second of silence.
-    const QString padded =
-        makeSound({"-f", "lavfi", "-i",
-                   "aevalsrc='if(between(t,0.25,0.75),0.5*sin(2*PI*440*t),0)':s=44100:d=1"},
-                  path("padded.wav"));
-    ImportDialog *shown = pick({padded});
+    ImportDialog *shown = pick({paddedTone()});
     ASSERT_TRUE(shown);
     const auto shaded = [shown](double share) {
         const QImage picture = shown->waveform->grab().toImage();
