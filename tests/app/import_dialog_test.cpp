@@ -3,6 +3,7 @@
 #include "app/import_dialog.h"
 #include "app/waveform_view.h"
 #include "tests/app/table_window_fixture.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/sound_files.h"
 
 #include <QApplication>
@@ -28,12 +29,6 @@
 namespace {
 
 constexpr int kWaitMs = 60'000;
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 RecordingHeader headerOf(const QString &path)
 {

@@ -4,6 +4,7 @@
 #include "audio/adpcm.h"
 #include "core/operation_error.h"
 #include "table/recording_file.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/recording_files.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/unwritable_folders.h"
@@ -31,12 +32,6 @@ std::vector<int16_t> toneBetweenSilences(int64_t before, int64_t tone, int64_t a
 ImportSource readSource(const QString &path, std::span<const int16_t> samples)
 {
     return {path, {}, SoundOverview(samples), {}};
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
