@@ -50,7 +50,8 @@ public:
         }
         accepted_ = true;
         accept_(typed);
-        QDialog::accept();
+        // Past QFileDialog's own checks, which would drop the missing names.
+        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
     }
 
     void done(int result) override

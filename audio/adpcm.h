@@ -7,7 +7,7 @@
 // per encoded stream, starting from {0, 0}.
 struct TAdpcmState {
     int16_t Predictor = 0; // the last decoded sample
-    int8_t StepIndex = 0;  // 0..88 after every call
+    uint8_t StepIndex = 0; // 0..88 after every call
 };
 
 inline constexpr std::array<int16_t, 89> kAdpcmStepSizes = {
@@ -28,7 +28,7 @@ inline constexpr std::array<int8_t, 16> kAdpcmIndexSteps = {-1, -1, -1, -1, 2, 4
 // calls it once per sample over whole recordings.
 constexpr int16_t AdpcmDecode(uint8_t code, TAdpcmState &state)
 {
-    const int32_t step = kAdpcmStepSizes[static_cast<std::size_t>(state.StepIndex)];
+    const int32_t step = kAdpcmStepSizes[state.StepIndex];
     // Each term is truncated on its own, as the encoder's reconstruction does.
     int32_t diff = step >> 3;
     if (code & 4)
@@ -51,6 +51,6 @@ constexpr int16_t AdpcmDecode(uint8_t code, TAdpcmState &state)
         index = 88;
 
     state.Predictor = static_cast<int16_t>(sample);
-    state.StepIndex = static_cast<int8_t>(index);
+    state.StepIndex = static_cast<uint8_t>(index);
     return state.Predictor;
 }

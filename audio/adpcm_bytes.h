@@ -24,10 +24,10 @@ constexpr AdpcmByteTables makeAdpcmByteTables()
             // Starting from the far end of the range, no difference reaches a clamp.
             const bool subtracts = code & 8;
             TAdpcmState state{static_cast<int16_t>(subtracts ? 32767 : -32767),
-                              static_cast<int8_t>(index)};
+                              static_cast<uint8_t>(index)};
             const int32_t sample = AdpcmDecode(code, state);
             tables.difference[index][code] = subtracts ? sample - 32767 : sample + 32767;
-            tables.nextIndex[index][code] = static_cast<uint8_t>(state.StepIndex);
+            tables.nextIndex[index][code] = state.StepIndex;
         }
     }
     for (int index = 0; index <= 88; ++index)
@@ -54,6 +54,6 @@ inline AdpcmSamplePair AdpcmDecodeByte(uint8_t byte, TAdpcmState &state)
     const int32_t second =
         clamped(first + tables.difference[tables.nextIndex[index][high]][byte & 0x0F]);
     state.Predictor = static_cast<int16_t>(second);
-    state.StepIndex = static_cast<int8_t>(tables.indexAfterByte[index][byte]);
+    state.StepIndex = tables.indexAfterByte[index][byte];
     return {static_cast<int16_t>(first), static_cast<int16_t>(second)};
 }

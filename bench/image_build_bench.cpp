@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -164,7 +165,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--write-recordings") == 0) {
-        writeRecordings(QString::fromLocal8Bit(argv[2]));
+        try {
+            writeRecordings(QString::fromLocal8Bit(argv[2]));
+        } catch (const std::runtime_error &error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
         return 0;
     }
     benchmark::Initialize(&argc, argv);

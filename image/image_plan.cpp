@@ -14,7 +14,7 @@ namespace {
 
 QByteArray catalogueName(const QString &name)
 {
-    const QByteArray bytes = windows1251Name(name, QStringLiteral("каталог образа"));
+    QByteArray bytes = windows1251Name(name, QStringLiteral("каталог образа"));
     // A line feed or other control byte would break the catalogue's lines.
     if (std::any_of(bytes.begin(), bytes.end(),
                     [](char byte) { return static_cast<uint8_t>(byte) < 0x20; }))
@@ -90,7 +90,7 @@ ImagePlan planImage(const RecordingTable &table)
     // value where 32-bit arithmetic gives the same.
     int64_t address = kFirstAddress;
     for (int row = 1; row <= count; ++row) {
-        const QString path = table.cell(row, ColPath);
+        const QString &path = table.cell(row, ColPath);
         std::unique_ptr<QFile> file = openRecording(path);
         const RecordingHeader header = headerOf(*file);
         checkFields(path, header);

@@ -22,8 +22,9 @@ QByteArray pcm16(std::span<const int16_t> samples)
     QByteArray bytes(static_cast<qsizetype>(2 * samples.size()), '\0');
     for (size_t i = 0; i < samples.size(); ++i) {
         const auto sample = static_cast<uint16_t>(samples[i]);
-        bytes[static_cast<qsizetype>(2 * i)] = static_cast<char>(sample & 0xFF);
-        bytes[static_cast<qsizetype>(2 * i + 1)] = static_cast<char>(sample >> 8);
+        const qsizetype at = 2 * static_cast<qsizetype>(i);
+        bytes[at] = static_cast<char>(sample & 0xFF);
+        bytes[at + 1] = static_cast<char>(sample >> 8);
     }
     return bytes;
 }

@@ -68,7 +68,7 @@ Detection pollDevice(SerialLine &line, DeviceProfile &profile, bool automatic)
 {
     if (automatic)
         alternateLineSpeed(line);
-    const Detection detection = detectDevice(line, profile, automatic);
+    Detection detection = detectDevice(line, profile, automatic);
     if (automatic && detection.model()) {
         setLineSpeed(line, lineSpeedOf(*detection.model()));
         profile = fixedProfile(*detection.model());

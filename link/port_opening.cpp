@@ -2,7 +2,7 @@
 
 OpenResult openPort(SerialLine &line, const QString &path, int32_t baudRate)
 {
-    const OpenResult result = line.open(path);
+    OpenResult result = line.open(path);
     if (!result.opened())
         return result;
     LineSettings settings;

@@ -330,13 +330,15 @@ public:
         size_t sent = 0;
         while (sent < bytes.size()) {
             const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
-            if (n > 0)
+            if (n > 0) {
                 sent += size_t(n);
-            else if (n < 0 && errno == EINTR)
                 continue;
-            else if (n < 0 && errno == EAGAIN && waitFor(POLLOUT, deadline) == Wait::Ready)
-                continue;
-            else
+            }
+            const bool goOn =
+                n < 0
+                && (errno == EINTR
+                    || (errno == EAGAIN && waitFor(POLLOUT, deadline) == Wait::Ready));
+            if (!goOn)
                 return false;
         }
         return true;

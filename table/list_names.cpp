@@ -51,7 +51,7 @@ QStringList listEntriesOf(const RecordingTable &table, const QString &listPath)
 
 QString findListedFile(const QString &name, const QString &listFolder)
 {
-    const QString path = QFileInfo(name).isAbsolute() ? name : QDir(listFolder).filePath(name);
+    QString path = QFileInfo(name).isAbsolute() ? name : QDir(listFolder).filePath(name);
     if (QFileInfo(path).isFile())
         return path;
     return foundAsWindowsWould(path).value_or(path);

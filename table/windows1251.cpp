@@ -14,7 +14,7 @@ constexpr char kWindows1251[] = "windows-1251";
 QByteArray windows1251Name(const QString &name, const QString &where)
 {
     QStringEncoder encoder(kWindows1251, QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(name);
+    QByteArray bytes = encoder.encode(name);
     if (encoder.hasError())
         throw OperationError(
             QStringLiteral(

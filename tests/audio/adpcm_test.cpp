@@ -12,7 +12,7 @@ TEST(AdpcmDecode, OneStepFromAGivenState)
         TAdpcmState before;
         uint8_t code;
         int16_t sample;
-        int8_t stepIndex;
+        uint8_t stepIndex;
     };
     for (const Case &c : {
              Case{{0, 0}, 0, 0, 0},              // index -1 clamps back to 0
@@ -67,7 +67,7 @@ TEST(AdpcmDecodeByte, SameAsTwoSingleStepsFromEveryIndexAndByte)
         predictors.push_back(static_cast<int16_t>(-32767 + nearEnd));
     }
     int mismatches = 0;
-    for (int8_t index = 0; index <= 88; ++index) {
+    for (uint8_t index = 0; index <= 88; ++index) {
         for (int byte = 0; byte < 256; ++byte) {
             for (const int16_t predictor : predictors) {
                 TAdpcmState single{predictor, index};
