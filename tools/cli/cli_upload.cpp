@@ -2,6 +2,7 @@
 // the window's protocols, watchdog and detection, asking nothing.
 #include "core/operation_error.h"
 #include "image/image_fit.h"
+#include "link/paced_upload_events.h"
 #include "link/port_opening.h"
 #include "link/posted_upload_events.h"
 #include "link/upload_session.h"
@@ -125,7 +126,8 @@ int upload(SerialLine &line, const DeviceProfile &profile, std::unique_ptr<QIODe
                                      [&] { end(kExitOk, uploadCompletedText()); },
                                      [&] { end(kExitFailed, uploadCancelledText()); },
                                      [&](const QString &problem) { end(kExitFailed, problem); }});
-    UploadSession session(line, profile, std::move(file), events);
+    PacedUploadEvents paced(events);
+    UploadSession session(line, profile, std::move(file), paced);
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
         if (session.tick() == WatchdogStep::Failed) {
