@@ -2,6 +2,7 @@
 
 #include "app/port_selector.h"
 #include "app/tfmain.h"
+#include "link/paced_upload_events.h"
 #include "link/port_opening.h"
 #include "link/posted_upload_events.h"
 #include "link/upload_session.h"
@@ -77,7 +78,8 @@ RunResult uploadThroughSession(const SoakRun &run, const QString &devicePath,
                                [&] { ends.push_back(Outcome::Cancelled); },
                                [&](const QString &) { ends.push_back(Outcome::FileFailure); }});
     {
-        UploadSession session(*line, fixedProfile(run.model), openUploadFile(imagePath), events);
+        PacedUploadEvents paced(events); // as the command line has them
+        UploadSession session(*line, fixedProfile(run.model), openUploadFile(imagePath), paced);
         const QDeadlineTimer deadline(timing.deadline);
         for (int ticksAfterTheEnd = 0;
              ticksAfterTheEnd < kTicksAfterTheEnd && !deadline.hasExpired();) {
