@@ -1,5 +1,6 @@
 // soundloader-cli encode: sound files of any common format into recordings.
 #include "core/operation_error.h"
+#include "core/same_file.h"
 #include "import/recording_target.h"
 #include "import/sound_import.h"
 #include "tools/cli/verbs.h"
@@ -59,13 +60,6 @@ double trimThreshold(const CommandLine &line, const QCommandLineOption &trim)
         line.refuse(QStringLiteral("порог --trim=%1: нужно число дБ от -120 до 0, например -50")
                         .arg(line.value(trim)));
     return dbfs;
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
-           || (QFileInfo::exists(a)
-               && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath());
 }
 
 QStringList targetsOf(const QStringList &inputs, const QString &output, const QString &outDir)
