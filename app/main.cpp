@@ -29,11 +29,11 @@ int main(int argc, char **argv)
     try {
         TFmain Fmain;
         Fmain.show();
-        app.exec();
+        return QApplication::exec();
     } catch (const std::exception &error) {
         QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), QString::fromUtf8(error.what()));
     } catch (...) {
         QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), QString());
     }
-    return 0;
+    return 1;
 }
