@@ -86,7 +86,7 @@ void checkAccepted(const QByteArray &image, const ImageInspection &inspection)
 ImageInspection inspected(const ScratchFile &file, const QByteArray &image)
 {
     file.write(image);
-    const ImageInspection inspection = inspectImage(file.path());
+    ImageInspection inspection = inspectImage(file.path());
     FUZZ_CHECK(inspection.fileLength == image.size());
     if (inspection.consistent())
         checkAccepted(image, inspection);

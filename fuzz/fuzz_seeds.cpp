@@ -116,6 +116,7 @@ QByteArray imageOf(const QDir &folder, const std::vector<NamedRecording> &record
 std::vector<NamedRecording> named(const std::vector<RecordingFields> &specs)
 {
     std::vector<NamedRecording> recordings;
+    recordings.reserve(specs.size());
     for (const RecordingFields &fields : specs)
         recordings.push_back({QStringLiteral("r%1.krd").arg(recordings.size()), fields});
     return recordings;

@@ -40,7 +40,7 @@ namespace {
 // libFuzzer may end a process without running destructors.
 QString scratchFolder()
 {
-    const QString given = qEnvironmentVariable("SOUNDLOADER_FUZZ_SCRATCH");
+    QString given = qEnvironmentVariable("SOUNDLOADER_FUZZ_SCRATCH");
     if (!given.isEmpty())
         return given;
     return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")

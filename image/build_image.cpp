@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint64 kBlockSize = qint64{1024} * 1024;
+constexpr qint64 kBlockSize = 1024 * 1024;
 
 void putLittleEndian(QByteArray &bytes, int offset, uint32_t value, int width)
 {

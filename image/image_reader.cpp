@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qint64 kBlockSize = qint64{128} * 1024;
+constexpr qint64 kBlockSize = 128 * 1024;
 
 QString hexByte(uint8_t value)
 {

@@ -99,7 +99,7 @@ ListFile::ListFile(const QString &path) : file_(path)
             QStringLiteral("Не удалось открыть список %1: %2").arg(path, file_.errorString()));
     EncodingSurvey survey;
     for (;;) {
-        const QByteArray block = file_.read(qint64{64} * 1024);
+        const QByteArray block = file_.read(64 * 1024);
         if (readFailed(file_))
             throw OperationError(readErrorText(file_));
         if (block.isEmpty())

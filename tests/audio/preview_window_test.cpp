@@ -27,7 +27,7 @@ protected:
     // Adds a recording as the add dialog would and returns its path.
     QString addRecording(const QString &name, const RecordingFields &fields)
     {
-        const QString path = writeRecording(dir.filePath(name), fields);
+        QString path = writeRecording(dir.filePath(name), fields);
         const RecordingFile file = readRecordingFile(path);
         appendRecordingRow(window->table(), path, file.header);
         window->RefreshTable();

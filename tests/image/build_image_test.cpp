@@ -30,7 +30,7 @@ protected:
     {
         const QString out = path("out.bkr");
         const qint64 length = BuildImage(table, out);
-        const QByteArray image = contentsOf(out);
+        QByteArray image = contentsOf(out);
         EXPECT_EQ(length, image.size());
         return image;
     }

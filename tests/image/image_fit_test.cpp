@@ -12,7 +12,7 @@ class ImageFitTest : public ImageTest
 protected:
     QString image(const QString &name)
     {
-        const QString file = path(name);
+        QString file = path(name);
         BuildImage(table, file);
         return file;
     }

@@ -27,7 +27,7 @@ protected:
 
     QString add(const QString &name, const RecordingFields &fields)
     {
-        const QString file = writeRecording(path(name), fields);
+        QString file = writeRecording(path(name), fields);
         addRow(table, file);
         return file;
     }

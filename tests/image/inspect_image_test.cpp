@@ -12,7 +12,7 @@ class InspectImageTest : public ImageTest
 protected:
     QString build()
     {
-        const QString out = path("out.bkr");
+        QString out = path("out.bkr");
         BuildImage(table, out);
         return out;
     }

@@ -12,7 +12,7 @@ class SaveImageWindowTest : public WindowTest
 protected:
     QString addRecordingFile(const QString &name)
     {
-        const QString file =
+        QString file =
             writeRecording(dir.filePath(name), {1000, 2000, 0, 0, QByteArray(1000, '\x01')});
         addRow(window->table(), file);
         window->RefreshTable();

@@ -151,7 +151,7 @@ TEST(DetectDevice, AsksAfterThrowingAwayWhatCameBefore)
     ASSERT_TRUE(line->setTimeouts(kPortTimeouts));
 
     auto answer = std::async(std::launch::async, [&] {
-        const QByteArray request = device.receive(1);
+        QByteArray request = device.receive(1);
         device.send("V1.0, B8192, S1056, R99\r\n");
         return request;
     });

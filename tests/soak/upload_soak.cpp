@@ -57,7 +57,7 @@ SoakOptions parseOptions(const QApplication &app)
 
 QString writeImage(const QTemporaryDir &dir, qsizetype size)
 {
-    const QString path = dir.filePath(QStringLiteral("image.bkr"));
+    QString path = dir.filePath(QStringLiteral("image.bkr"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(imageBytes(size)) != size)
         return {};

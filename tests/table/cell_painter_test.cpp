@@ -180,7 +180,7 @@ TEST(CellPainter, CodeGlyphsAreFilledAndHollowMarkersOnBlack)
     }
     ASSERT_EQ(markers.size(), 8u);
     for (size_t i = 1; i < markers.size(); ++i) {
-        EXPECT_NEAR(markers[i], markers[1], markers[1] / 4);
+        EXPECT_NEAR(markers[i], markers[1], markers[1] / 4.0);
         EXPECT_LT(markers[0] * 3, markers[i] * 2) << "the first marker is not hollow";
     }
 }
