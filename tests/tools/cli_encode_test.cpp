@@ -33,7 +33,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         const QByteArray bytes = file.readAll();
         EXPECT_GE(bytes.size(), RecordingHeader::kSize);
-        const RecordingHeader header = RecordingHeader::parse(bytes.constData());
+        RecordingHeader header = RecordingHeader::parse(bytes.constData());
         EXPECT_EQ(bytes.size(), RecordingHeader::kSize + header.dataLength);
         return header;
     }

@@ -148,7 +148,7 @@ QString builtImage(const QList<RecordingSource> &sources, const DeviceProfile &p
     if (!folder->isValid())
         throw OperationError(QStringLiteral("Не удалось создать временную папку: ")
                              + folder->errorString());
-    const QString image = folder->filePath(QStringLiteral("romsound.bkr"));
+    QString image = folder->filePath(QStringLiteral("romsound.bkr"));
     RecordingTable table = recordingTableOf(sources);
     buildCheckedImage(table, profile, image);
     return image;

@@ -168,7 +168,7 @@ QString CommandLine::value(const QCommandLineOption &option) const
 
 QString CommandLine::required(const QCommandLineOption &option) const
 {
-    const QString given = value(option);
+    QString given = value(option);
     if (given.isEmpty())
         refuse(QStringLiteral("не указан параметр ") + dashed(option.names().constLast()));
     return given;
