@@ -28,15 +28,16 @@ void BackgroundWork::start(std::function<void()> work, Done done)
     stopAndWait();
     stopRequested_ = false;
     const unsigned generation = ++generation_;
-    thread_.reset(QThread::create([this, generation, work = std::move(work), done] {
-        std::exception_ptr failure;
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        post([this, generation, failure, done] { finished(generation, failure, done); });
-    }));
+    thread_.reset(
+        QThread::create([this, generation, work = std::move(work), done = std::move(done)] {
+            std::exception_ptr failure;
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            post([this, generation, failure, done] { finished(generation, failure, done); });
+        }));
     thread_->start();
 }
 

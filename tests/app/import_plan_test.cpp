@@ -25,7 +25,7 @@ std::vector<int16_t> toneBetweenSilences(int64_t before, int64_t tone, int64_t a
     std::vector<int16_t> samples(static_cast<size_t>(before + tone + after), 0);
     for (int64_t i = 0; i < tone; ++i)
         samples[static_cast<size_t>(before + i)] =
-            static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * double(i) / 22050) + 0.5);
+            static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * 440 * double(i) / 22050)));
     return samples;
 }
 
