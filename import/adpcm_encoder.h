@@ -9,10 +9,11 @@
 // Reports how many samples are encoded so far; may throw to stop the work.
 using EncodingProgress = std::function<void(int64_t samplesDone)>;
 
-// How widely the search looks. More paths per step index cost time in
-// proportion; from 4 on they gain less than 0.01 dB on real sound.
+// How widely the search looks. Each path more per step index keeps more
+// step indices alive and costs several times the time (4 takes about four
+// times as long as 3) for a few hundredths of a dB.
 struct AdpcmSearchWidth {
-    int pathsPerStepIndex = 4; // 1..8
+    int pathsPerStepIndex = 3; // 1..8
 };
 
 // The device's IMA ADPCM stream for samples: one continuous stream from
