@@ -26,7 +26,8 @@ void checkSecondsText(const QString &text, int32_t durationMs)
     const double seconds = durationMs * 0.001;
     const double allowed = std::max(0.05, std::fabs(seconds) * 0.005) * (1 + 1e-9);
     FUZZ_CHECK(std::fabs(shown - seconds) <= allowed);
-    FUZZ_CHECK(text.startsWith(QLatin1Char('-')) == (shown < 0));
+    // The sign is the duration's, even where the seconds round to zero ("-0.0").
+    FUZZ_CHECK(text.startsWith(QLatin1Char('-')) == (durationMs < 0));
 }
 
 } // namespace
