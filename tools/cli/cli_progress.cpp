@@ -3,6 +3,7 @@
 #include "link/upload_texts.h"
 #include "tools/common/console_output.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <unistd.h>
@@ -63,7 +64,7 @@ void UploadProgressView::drawBar(UploadProgress progress)
         const double rate = double(counted) / seconds;
         line += QStringLiteral("  %1 КБ/с  осталось %2")
                     .arg(rate / 1024, 0, 'f', 1)
-                    .arg(duration(int64_t(double(progress.length - progress.sent) / rate + 0.5)));
+                    .arg(duration(std::llround(double(progress.length - progress.sent) / rate)));
     }
     // Blanks wipe what a longer line before left behind.
     std::fputs((line + QStringLiteral("   ")).toUtf8().constData(), stdout);
