@@ -29,35 +29,41 @@ int32_t decoded(int32_t predictor, int stepIndex, uint8_t code)
     return std::clamp(predictor + kAdpcmByteTables.difference[stepIndex][code], -32767, 32767);
 }
 
+} // namespace
+
 // A Viterbi search over code sequences, pruned to a few paths per step
 // index. Two paths with the same step index and nearly the same predictor
 // have nearly the same future, so only the cheaper one is kept.
-class AdpcmSearch
+class AdpcmEncoder::Search
 {
 public:
-    AdpcmSearch(std::span<const int16_t> samples, int pathsPerStepIndex)
-        : samples_(samples),
-          width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
-          links_(static_cast<size_t>(kHistory * kMostPaths)),
-          stream_(static_cast<qsizetype>((samples.size() + 1) / 2), '\0')
+    explicit Search(int pathsPerStepIndex)
+        : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
+          links_(static_cast<size_t>(kHistory * kStepIndices * width_))
     {
         paths_.push_back({0, 0, 0});
     }
 
-    QByteArray run(const EncodingProgress &progress)
+    void add(std::span<const int16_t> samples)
     {
-        const auto count = static_cast<int64_t>(samples_.size());
-        for (int64_t t = 0; t < count; ++t) {
-            extend(t);
-            if (t + 1 - emitted_ == kHistory)
-                settle(t);
-            if (progress && (t + 1) % kProgressInterval == 0)
-                progress(t + 1);
+        stream_.resize(static_cast<qsizetype>((t_ + static_cast<int64_t>(samples.size()) + 1) / 2),
+                       '\0');
+        for (int16_t sample : samples) {
+            extend(sample);
+            if (t_ + 1 - emitted_ == kHistory)
+                settle(t_);
+            ++t_;
         }
-        if (count > 0)
-            emitThrough(count - 1, bestSlot());
-        return stream_;
     }
+
+    QByteArray finish()
+    {
+        if (t_ > 0)
+            emitThrough(t_ - 1, bestSlot());
+        return std::move(stream_);
+    }
+
+    int64_t squaredError() const { return paths_[static_cast<size_t>(bestSlot())].cost; }
 
 private:
     struct Path {
@@ -82,16 +88,15 @@ private:
 
     Link &link(int64_t step, int slot)
     {
-        return links_[static_cast<size_t>((step % kHistory) * kMostPaths + slot)];
+        return links_[static_cast<size_t>((step % kHistory) * kStepIndices * width_ + slot)];
     }
 
     // Offers to every live path the codes worth trying for sample t: the
     // magnitudes around the nearest one, the jump of magnitude 4 that grows
     // the step less when the signal rises steeply, and the other sign of
     // the smallest code, which keeps the step small on a flat stretch.
-    void extend(int64_t t)
+    void extend(int32_t target)
     {
-        const int32_t target = samples_[static_cast<size_t>(t)];
         for (size_t slot = 0; slot < paths_.size(); ++slot) {
             const Path &path = paths_[slot];
             const int32_t step = kAdpcmStepSizes[static_cast<size_t>(path.stepIndex)];
@@ -107,7 +112,7 @@ private:
             if (nearest <= 1)
                 offer(target, slot, sign ^ 8);
         }
-        collect(t);
+        collect();
     }
 
     void offer(int32_t target, size_t slot, uint8_t code)
@@ -151,9 +156,10 @@ private:
         *at = offer;
     }
 
-    // The kept offers become the live paths of step t.
-    void collect(int64_t t)
+    // The kept offers become the live paths of this step.
+    void collect()
     {
+        const int64_t t = t_;
         paths_.clear();
         for (int stepIndex : touched_) {
             Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
@@ -243,25 +249,51 @@ private:
         return static_cast<int>(best - paths_.begin());
     }
 
-    std::span<const int16_t> samples_;
     int width_;
     std::vector<Path> paths_; // live paths; a path's position is its slot in the step's links
     std::array<Bucket, kStepIndices> buckets_{};
     std::vector<int> touched_; // step indices with offers, in the order first offered
-    std::vector<Link> links_;  // kHistory rows of kMostPaths
+    std::vector<Link> links_;  // kHistory rows of a slot per path
     std::array<int, kHistory> pathCounts_{};
     std::array<int64_t, kMostPaths> seen_{};
     int64_t stamp_ = 0;
+    int64_t t_ = 0;       // the step the next sample takes
     int64_t emitted_ = 0; // the first step whose code is not written yet
     QByteArray stream_;
 };
 
-} // namespace
+AdpcmEncoder::AdpcmEncoder(AdpcmSearchWidth width)
+    : search_(std::make_unique<Search>(width.pathsPerStepIndex))
+{}
+
+AdpcmEncoder::~AdpcmEncoder() = default;
+
+void AdpcmEncoder::add(std::span<const int16_t> samples)
+{
+    search_->add(samples);
+}
+
+QByteArray AdpcmEncoder::finish()
+{
+    return search_->finish();
+}
+
+int64_t AdpcmEncoder::squaredError() const
+{
+    return search_->squaredError();
+}
 
 QByteArray encodeAdpcm(std::span<const int16_t> samples, AdpcmSearchWidth width,
                        const EncodingProgress &progress)
 {
-    return AdpcmSearch(samples, width.pathsPerStepIndex).run(progress);
+    AdpcmEncoder encoder(width);
+    for (size_t done = 0; done < samples.size(); done += kProgressInterval) {
+        const size_t count = std::min<size_t>(kProgressInterval, samples.size() - done);
+        encoder.add(samples.subspan(done, count));
+        if (progress && count == kProgressInterval)
+            progress(static_cast<int64_t>(done + count));
+    }
+    return encoder.finish();
 }
 
 QByteArray encodeAdpcmGreedy(std::span<const int16_t> samples)

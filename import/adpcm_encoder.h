@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 // Reports how many samples are encoded so far; may throw to stop the work.
@@ -20,7 +21,28 @@ struct AdpcmSearchWidth {
 // predictor 0 and step index 0, two codes a byte, high nibble first (an odd
 // count leaves the last low nibble 0). The codes are chosen by a pruned
 // search over code sequences that minimises the squared error of what the
-// device's decoder will play back.
+// device's decoder will play back. Samples are added as they arrive; the
+// memory held is the stream and a fixed amount, whatever the length.
+class AdpcmEncoder
+{
+public:
+    explicit AdpcmEncoder(AdpcmSearchWidth width = {});
+    ~AdpcmEncoder();
+    AdpcmEncoder(const AdpcmEncoder &) = delete;
+    AdpcmEncoder &operator=(const AdpcmEncoder &) = delete;
+
+    void add(std::span<const int16_t> samples);
+    // The stream of every sample added. Call once, after the last add.
+    QByteArray finish();
+    // The squared error of the device's playback of that stream.
+    int64_t squaredError() const;
+
+private:
+    class Search;
+    std::unique_ptr<Search> search_;
+};
+
+// The stream for all of samples at once.
 QByteArray encodeAdpcm(std::span<const int16_t> samples, AdpcmSearchWidth width = {},
                        const EncodingProgress &progress = {});
 
