@@ -42,10 +42,12 @@ void ImportDialog::startReading()
             for (qsizetype i = 0; i < paths.size(); ++i) {
                 const auto source = static_cast<size_t>(i);
                 try {
-                    const std::vector<int16_t> samples =
-                        readSoundFile(paths[i], kField24Limit - 1,
-                                      [this](int64_t, int64_t) { reader_.throwIfStopped(); });
-                    reader_.post([this, source, overview = SoundOverview(samples)]() mutable {
+                    SoundOverview overview;
+                    readSoundFile(
+                        paths[i], kField24Limit - 1,
+                        [&overview](std::span<const int16_t> samples) { overview.add(samples); },
+                        [this](int64_t, int64_t) { reader_.throwIfStopped(); });
+                    reader_.post([this, source, overview = std::move(overview)]() mutable {
                         sourceRead(source, std::move(overview));
                     });
                 } catch (const OperationError &error) {
@@ -185,10 +187,8 @@ void ImportDialog::playClicked()
     previewer_.start(
         [this, path = plan_.sources[static_cast<size_t>(row)].path,
          settings = plan_.choice.settings] {
-            const PreparedSound sound = prepareSound(
-                path, settings, [this](int64_t, int64_t) { previewer_.throwIfStopped(); });
-            const EncodedRecording recording = encodeRecording(
-                sound, settings.encoding, [this](int64_t) { previewer_.throwIfStopped(); });
+            const EncodedRecording recording =
+                importSound(path, settings, [this](double) { previewer_.throwIfStopped(); });
             previewer_.post([this, image = wavImageOf(recording)] { startPlaying(image); });
         },
         [this](std::exception_ptr failure) { playingEnded(failure); });

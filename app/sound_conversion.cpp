@@ -9,14 +9,6 @@
 
 namespace {
 
-// Of one sound's part of the progress: reading, then encoding.
-constexpr double kReadingShare = 0.3;
-
-double shareOf(int64_t done, int64_t total)
-{
-    return total > 0 ? std::min(1.0, double(done) / double(total)) : 0.0;
-}
-
 std::vector<EncodedRecording> encodeAll(const std::vector<SoundConversion> &conversions,
                                         const ImportSettings &settings,
                                         const ConversionProgress &progress)
@@ -25,14 +17,8 @@ std::vector<EncodedRecording> encodeAll(const std::vector<SoundConversion> &conv
     const double perSound = 1.0 / double(conversions.size());
     for (const SoundConversion &conversion : conversions) {
         const double start = perSound * double(recordings.size());
-        const PreparedSound sound =
-            prepareSound(conversion.source, settings, [&](int64_t read, int64_t expected) {
-                progress(start + perSound * kReadingShare * shareOf(read, expected));
-            });
-        const int64_t kept = sound.kept.count;
-        recordings.push_back(encodeRecording(sound, settings.encoding, [&](int64_t done) {
-            progress(start
-                     + perSound * (kReadingShare + (1 - kReadingShare) * shareOf(done, kept)));
+        recordings.push_back(importSound(conversion.source, settings, [&](double share) {
+            progress(start + perSound * share);
         }));
     }
     return recordings;

@@ -8,12 +8,16 @@
 
 namespace {
 
+int8_t pcm8Of(int16_t sample)
+{
+    return static_cast<int8_t>(std::clamp<long>(std::lround(sample / 256.0), -128, 127));
+}
+
 QByteArray pcm8(std::span<const int16_t> samples)
 {
     QByteArray bytes(static_cast<qsizetype>(samples.size()), '\0');
     for (size_t i = 0; i < samples.size(); ++i)
-        bytes[static_cast<qsizetype>(i)] =
-            static_cast<char>(std::clamp<long>(std::lround(samples[i] / 256.0), -128, 127));
+        bytes[static_cast<qsizetype>(i)] = static_cast<char>(pcm8Of(samples[i]));
     return bytes;
 }
 
@@ -43,6 +47,48 @@ QByteArray encodeSound(std::span<const int16_t> samples, Encoding encoding,
         break;
     }
     return pcm16(samples);
+}
+
+SoundEncoder::SoundEncoder(Encoding encoding) : encoding_(encoding)
+{
+    if (encoding == Encoding::Adpcm)
+        adpcm_.emplace();
+}
+
+void SoundEncoder::add(std::span<const int16_t> samples)
+{
+    sampleCount_ += static_cast<int64_t>(samples.size());
+    for (int16_t sample : samples)
+        signal_ += double(sample) * sample;
+    switch (encoding_) {
+    case Encoding::Adpcm:
+        adpcm_->add(samples);
+        return;
+    case Encoding::Pcm8:
+        for (int16_t sample : samples) // the device plays the byte as the high one of a sample
+            error_ += std::pow(double(sample) - 256.0 * pcm8Of(sample), 2);
+        data_.append(pcm8(samples));
+        return;
+    case Encoding::Pcm16:
+        data_.append(pcm16(samples));
+        return;
+    }
+}
+
+QByteArray SoundEncoder::finish()
+{
+    if (adpcm_) {
+        data_ = adpcm_->finish();
+        error_ = double(adpcm_->squaredError());
+    }
+    return std::move(data_);
+}
+
+double SoundEncoder::snrDb() const
+{
+    if (error_ == 0)
+        return std::numeric_limits<double>::infinity();
+    return 10 * std::log10(signal_ / error_);
 }
 
 int64_t encodedSize(int64_t sampleCount, Encoding encoding)

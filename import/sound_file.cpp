@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -140,24 +141,21 @@ Resampler makeResampler(const AVFrame &frame)
 class SoundReader
 {
 public:
-    SoundReader(const QString &path, int64_t maxSamples, const ReadingProgress &progress)
+    SoundReader(const QString &path, int64_t maxSamples, const SampleSink &sink,
+                const ReadingProgress &progress)
         : path_(path),
           maxSamples_(maxSamples),
+          sink_(sink),
           progress_(progress),
           format_(openFormat(path)),
           stream_(audioStreamOf(format_.get(), path)),
           decoder_(openDecoder(format_.get(), stream_, path))
     {
-        // Reserving what the container announces spares a long sound the
-        // vector's doubling, which would hold up to twice its size.
-        if (format_->duration > 0) {
+        if (format_->duration > 0)
             expected_ = av_rescale(format_->duration, kRecordingSampleRate, AV_TIME_BASE);
-            samples_.reserve(
-                static_cast<size_t>(std::min(expected_ + kRecordingSampleRate, maxSamples_ + 1)));
-        }
     }
 
-    std::vector<int16_t> read()
+    void read()
     {
         std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
         std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
@@ -175,10 +173,9 @@ public:
         decode(nullptr, frame.get());
         if (resampler_)
             resample(nullptr, 0);
-        if (samples_.empty())
+        if (read_ == 0)
             throw OperationError(
                 QStringLiteral("В файле %1 звук нулевой длины или поврежден").arg(path_));
-        return std::move(samples_);
     }
 
 private:
@@ -200,18 +197,18 @@ private:
     {
         for (;;) {
             const int room = swr_get_out_samples(resampler_.get(), count) + 64;
-            const size_t size = samples_.size();
-            samples_.resize(size + static_cast<size_t>(room));
-            auto *output = reinterpret_cast<uint8_t *>(samples_.data() + size);
+            chunk_.resize(static_cast<size_t>(room));
+            auto *output = reinterpret_cast<uint8_t *>(chunk_.data());
             const int made = swr_convert(resampler_.get(), &output, room, input, count);
-            samples_.resize(size + static_cast<size_t>(std::max(made, 0)));
             if (made < 0)
                 throw OperationError(QStringLiteral("Не удалось прочитать файл %1: %2")
                                          .arg(path_, ffmpegText(made)));
-            if (static_cast<int64_t>(samples_.size()) > maxSamples_)
+            read_ += made;
+            if (read_ > maxSamples_)
                 throw OperationError(tooLong());
+            sink_(std::span<const int16_t>(chunk_.data(), static_cast<size_t>(made)));
             if (progress_)
-                progress_(static_cast<int64_t>(samples_.size()), expected_);
+                progress_(read_, expected_);
             // Flushing gives out what is held back until nothing is left.
             if (input || made == 0)
                 return;
@@ -228,13 +225,15 @@ private:
 
     QString path_;
     int64_t maxSamples_;
+    const SampleSink &sink_;
     const ReadingProgress &progress_;
     Format format_;
     AudioStream stream_;
     Decoder decoder_;
     Resampler resampler_;
     int64_t expected_ = 0;
-    std::vector<int16_t> samples_;
+    int64_t read_ = 0;
+    std::vector<int16_t> chunk_;
 };
 
 QString nameOf(const char *longName, const char *name)
@@ -259,8 +258,8 @@ SoundFileInfo probeSoundFile(const QString &path)
     return info;
 }
 
-std::vector<int16_t> readSoundFile(const QString &path, int64_t maxSamples,
-                                   const ReadingProgress &progress)
+void readSoundFile(const QString &path, int64_t maxSamples, const SampleSink &sink,
+                   const ReadingProgress &progress)
 {
-    return SoundReader(path, maxSamples, progress).read();
+    SoundReader(path, maxSamples, sink, progress).read();
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <span>
 
 // What a sound file holds, as its container tells before decoding.
 struct SoundFileInfo {
@@ -23,7 +23,11 @@ using ReadingProgress = std::function<void(int64_t samplesRead, int64_t samplesE
 // there, cannot be opened, is not a sound FFmpeg reads or holds no sound.
 SoundFileInfo probeSoundFile(const QString &path);
 
-// The file's audio stream mixed down to mono at kRecordingSampleRate. A sound
-// of more than maxSamples samples, or of none, is refused.
-std::vector<int16_t> readSoundFile(const QString &path, int64_t maxSamples,
-                                   const ReadingProgress &progress = {});
+// Takes a sound's samples a part at a time, in order; may throw to stop.
+using SampleSink = std::function<void(std::span<const int16_t> samples)>;
+
+// Gives sink the file's audio stream mixed down to mono at
+// kRecordingSampleRate, as it is decoded. A sound of more than maxSamples
+// samples, or of none, is refused.
+void readSoundFile(const QString &path, int64_t maxSamples, const SampleSink &sink,
+                   const ReadingProgress &progress = {});

@@ -6,9 +6,8 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
-#include <span>
-#include <vector>
 
 inline constexpr double kNormalizedPeakDbfs = -0.1;
 inline constexpr double kDefaultTrimDbfs = -50;
@@ -20,34 +19,23 @@ struct ImportSettings {
     std::optional<double> trimBelowDbfs; // silence at both ends cut when set
 };
 
-// A sound read and made ready for encoding: all its samples (normalised
-// when asked) and the part a recording keeps.
-struct PreparedSound {
-    std::vector<int16_t> samples;
-    SoundSpan kept;
-
-    std::span<const int16_t> keptSamples() const
-    {
-        return std::span<const int16_t>(samples).subspan(static_cast<size_t>(kept.first),
-                                                         static_cast<size_t>(kept.count));
-    }
-};
-
-// Reads path and applies the settings' steps. Throws OperationError for a
-// sound that cannot be read, that trimming leaves empty, or that has more
-// samples than a flash image holds.
-PreparedSound prepareSound(const QString &path, const ImportSettings &settings,
-                           const ReadingProgress &progress = {});
-
 // A recording made from a sound, ready to be written.
 struct EncodedRecording {
     RecordingHeader header;
     QByteArray data;
-    double snrDb = 0; // of the device's playback against the kept samples
+    double snrDb = 0; // of the device's playback against the samples kept
 };
 
-EncodedRecording encodeRecording(const PreparedSound &sound, Encoding encoding,
-                                 const EncodingProgress &progress = {});
+// Reports the share of the work done, 0 to 1; may throw to stop it.
+using ImportProgress = std::function<void(double share)>;
+
+// Reads the sound at path and encodes it as settings ask. The sound is
+// never held whole, so a long one costs little memory; trimming and
+// normalising measure it in a first reading of the file. Throws
+// OperationError for a sound that cannot be read, that trimming leaves
+// empty, or that has more samples than a flash image holds.
+EncodedRecording importSound(const QString &path, const ImportSettings &settings,
+                             const ImportProgress &progress = {});
 
 // Writes the recording file at target through ReplacingFile: an error
 // leaves target as it was.

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-SoundOverview::SoundOverview(std::span<const int16_t> samples)
-    : sampleCount_(static_cast<int64_t>(samples.size()))
+void SoundOverview::add(std::span<const int16_t> samples)
 {
-    blockPeaks_.reserve((samples.size() + kBlockSize - 1) / kBlockSize);
-    for (size_t first = 0; first < samples.size(); first += kBlockSize) {
-        const auto block =
-            samples.subspan(first, std::min<size_t>(kBlockSize, samples.size() - first));
-        int peak = 0;
-        for (int16_t sample : block)
-            peak = std::max(peak, std::abs(int{sample}));
+    for (int16_t sample : samples) {
+        if (sampleCount_++ % kBlockSize == 0)
+            blockPeaks_.push_back(0);
         // -32768 is as loud as 32767 for any threshold below full scale.
-        blockPeaks_.push_back(static_cast<int16_t>(std::min(peak, 32767)));
+        const auto magnitude = static_cast<int16_t>(std::min(std::abs(int{sample}), 32767));
+        blockPeaks_.back() = std::max(blockPeaks_.back(), magnitude);
     }
 }
 

@@ -15,7 +15,10 @@ public:
     static constexpr int kBlockSize = 32;
 
     SoundOverview() = default;
-    explicit SoundOverview(std::span<const int16_t> samples);
+    explicit SoundOverview(std::span<const int16_t> samples) { add(samples); }
+
+    // Takes the sound's next samples, as it is read.
+    void add(std::span<const int16_t> samples);
 
     int64_t sampleCount() const { return sampleCount_; }
     // Magnitudes 0..32767, one per block, the last block possibly short.

@@ -15,25 +15,44 @@ double amplitudeOf(double dbfs)
 
 } // namespace
 
-SoundSpan audibleSpan(std::span<const int16_t> samples, double thresholdDbfs)
+SoundLevels::SoundLevels(double thresholdDbfs) : threshold_(amplitudeOf(thresholdDbfs))
+{}
+
+void SoundLevels::add(std::span<const int16_t> samples)
 {
-    const double threshold = amplitudeOf(thresholdDbfs);
-    const auto audible = [threshold](int16_t sample) { return std::abs(sample) > threshold; };
-    const auto first = std::find_if(samples.begin(), samples.end(), audible);
-    if (first == samples.end())
-        return {};
-    const auto last = std::find_if(samples.rbegin(), samples.rend(), audible);
-    return {first - samples.begin(), samples.rend() - last - (first - samples.begin())};
+    for (int16_t sample : samples) {
+        const int magnitude = std::abs(int{sample});
+        peak_ = std::max(peak_, magnitude);
+        if (magnitude > threshold_) {
+            if (firstAudible_ < 0)
+                firstAudible_ = count_;
+            lastAudible_ = count_;
+        }
+        ++count_;
+    }
 }
 
-void normalizePeak(std::span<int16_t> samples, double peakDbfs)
+SoundSpan SoundLevels::audible() const
 {
-    int peak = 0;
-    for (int16_t sample : samples)
-        peak = std::max(peak, std::abs(int{sample}));
-    if (peak == 0)
-        return;
-    const double gain = amplitudeOf(peakDbfs) / peak;
+    if (firstAudible_ < 0)
+        return {};
+    return {firstAudible_, lastAudible_ + 1 - firstAudible_};
+}
+
+SoundSpan audibleSpan(std::span<const int16_t> samples, double thresholdDbfs)
+{
+    SoundLevels levels(thresholdDbfs);
+    levels.add(samples);
+    return levels.audible();
+}
+
+double gainToPeak(int peak, double peakDbfs)
+{
+    return peak == 0 ? 1.0 : amplitudeOf(peakDbfs) / peak;
+}
+
+void applyGain(std::span<int16_t> samples, double gain)
+{
     for (int16_t &sample : samples)
         sample = static_cast<int16_t>(std::clamp(std::lround(sample * gain), -32767L, 32767L));
 }

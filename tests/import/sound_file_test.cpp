@@ -14,6 +14,15 @@
 
 namespace {
 
+std::vector<int16_t> readAllSamples(const QString &path, int64_t maxSamples)
+{
+    std::vector<int16_t> all;
+    readSoundFile(path, maxSamples, [&all](std::span<const int16_t> samples) {
+        all.insert(all.end(), samples.begin(), samples.end());
+    });
+    return all;
+}
+
 class SoundFileTest : public testing::Test
 {
 protected:
@@ -23,7 +32,7 @@ protected:
     QString refusalOf(const QString &file, int64_t maxSamples = 1 << 24)
     {
         try {
-            readSoundFile(file, maxSamples);
+            readAllSamples(file, maxSamples);
         } catch (const OperationError &error) {
             return error.message();
         }
@@ -58,7 +67,7 @@ int peakOf(const std::vector<int16_t> &samples)
 // was read is the speech, not noise or silence.
 TEST_F(SoundFileTest, ReadsEveryFormatAtTheRecordingRate)
 {
-    const std::vector<int16_t> reference = readSoundFile(kSpeechWav, 1 << 24);
+    const std::vector<int16_t> reference = readAllSamples(kSpeechWav, 1 << 24);
     EXPECT_EQ(reference.size(), 31488u); // 68545 samples at 48000
     struct Case {
         QString name;
@@ -76,7 +85,7 @@ TEST_F(SoundFileTest, ReadsEveryFormatAtTheRecordingRate)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const QString file = makeSound(QStringList{"-i", kSpeechWav} + c.options, path(c.name));
-        const std::vector<int16_t> samples = readSoundFile(file, 1 << 24);
+        const std::vector<int16_t> samples = readAllSamples(file, 1 << 24);
         EXPECT_NEAR(double(samples.size()), double(reference.size()), double(c.tolerance));
         EXPECT_NEAR(peakOf(samples), peakOf(reference), 0.15 * peakOf(reference));
         const SoundFileInfo info = probeSoundFile(file);
@@ -90,15 +99,15 @@ TEST_F(SoundFileTest, StereoIsMixedDownAndATonesFrequencyIsKept)
     const SoundFileInfo info = probeSoundFile(kStereoOgg);
     EXPECT_EQ(info.channels, 2);
     EXPECT_EQ(info.sampleRate, 44100);
-    EXPECT_EQ(readSoundFile(kStereoOgg, 1 << 24).size(), 3076u); // 6151 at 44100
+    EXPECT_EQ(readAllSamples(kStereoOgg, 1 << 24).size(), 3076u); // 6151 at 44100
 
     // A 1 kHz tone in the left channel only, at 8 kHz: half its amplitude
     // in the mix, at the same pitch.
     const QString tone = makeTone(path("tone.wav"), 1000, 2.0, 8000, 1);
     const QString left =
         makeSound({"-i", tone, "-af", "pan=stereo|c0=c0|c1=0*c0"}, path("left.wav"));
-    const std::vector<int16_t> mono = readSoundFile(tone, 1 << 24);
-    const std::vector<int16_t> mixed = readSoundFile(left, 1 << 24);
+    const std::vector<int16_t> mono = readAllSamples(tone, 1 << 24);
+    const std::vector<int16_t> mixed = readAllSamples(left, 1 << 24);
     EXPECT_EQ(mono.size(), 44100u);
     EXPECT_NEAR(frequencyOf(mono), 1000, 2);
     EXPECT_NEAR(frequencyOf(mixed), 1000, 2);
@@ -134,24 +143,44 @@ TEST_F(SoundFileTest, RefusesWhatIsNoSoundInTheUsersWords)
     EXPECT_TRUE(refusalOf(kSpeechWav, 30000).contains("длиннее, чем помещается в образ"));
 }
 
-TEST_F(SoundFileTest, PreparingTrimsAndNormalizesOnlyWhenAsked)
+// The sound is encoded as it is read, in the decoder's parts: what comes out
+// is what encoding the whole sound at once gives, trimmed and normalised
+// alike.
+TEST_F(SoundFileTest, ImportingEncodesTheSoundAsItIsRead)
 {
     const QString padded =
         makeSound({"-f", "lavfi", "-i", "anullsrc=r=22050:cl=mono:d=0.5", "-f", "lavfi", "-i",
                    "sine=frequency=440:sample_rate=22050:duration=1", "-filter_complex",
                    "[0][1][0]concat=n=3:v=0:a=1,volume=0.25"},
                   path("padded.flac"));
-    const PreparedSound plain = prepareSound(padded, {});
-    EXPECT_EQ(plain.kept.count, 44100);
+    std::vector<int16_t> samples = readAllSamples(padded, 1 << 24);
+    ASSERT_EQ(samples.size(), 44100u);
+
+    const EncodedRecording plain = importSound(padded, {});
+    EXPECT_EQ(plain.header.sampleCount, 44100);
+    EXPECT_EQ(plain.data, encodeSound(samples, Encoding::Adpcm));
+    EXPECT_DOUBLE_EQ(plain.snrDb, encodingSnrDb(samples, Encoding::Adpcm, plain.data));
 
     ImportSettings settings;
     settings.normalize = true;
     settings.trimBelowDbfs = kDefaultTrimDbfs;
-    const PreparedSound trimmed = prepareSound(padded, settings);
-    EXPECT_NEAR(double(trimmed.kept.first), 11025, 20);
-    EXPECT_NEAR(double(trimmed.kept.count), 22050, 40);
-    EXPECT_NEAR(peakOf(trimmed.samples), 32392, 2);
+    SoundLevels levels(kDefaultTrimDbfs);
+    levels.add(samples);
+    const SoundSpan kept = levels.audible();
+    EXPECT_NEAR(double(kept.first), 11025, 20);
+    EXPECT_NEAR(double(kept.count), 22050, 40);
+    applyGain(samples, gainToPeak(levels.peak(), kNormalizedPeakDbfs));
+    const auto keptSamples = std::span<const int16_t>(samples).subspan(
+        static_cast<size_t>(kept.first), static_cast<size_t>(kept.count));
+    EXPECT_NEAR(peakOf(std::vector<int16_t>(keptSamples.begin(), keptSamples.end())), 32392, 2);
+    for (Encoding encoding : {Encoding::Adpcm, Encoding::Pcm8, Encoding::Pcm16}) {
+        settings.encoding = encoding;
+        const EncodedRecording trimmed = importSound(padded, settings);
+        EXPECT_EQ(trimmed.header.sampleCount, kept.count);
+        EXPECT_EQ(trimmed.data, encodeSound(keptSamples, encoding));
+        EXPECT_DOUBLE_EQ(trimmed.snrDb, encodingSnrDb(keptSamples, encoding, trimmed.data));
+    }
 
     settings.trimBelowDbfs = -1; // louder than the whole sound
-    EXPECT_THROW(prepareSound(padded, settings), OperationError);
+    EXPECT_THROW(importSound(padded, settings), OperationError);
 }

@@ -22,16 +22,27 @@ TEST(SoundSteps, AudibleSpanFindsTheFirstAndLastLoudSample)
         const SoundSpan span = audibleSpan(c.samples, -50);
         EXPECT_EQ(span.first, c.first);
         EXPECT_EQ(span.count, c.count);
+
+        // A sound read a part at a time gives the same span.
+        SoundLevels levels(-50);
+        const std::span<const int16_t> all(c.samples);
+        levels.add(all.first(all.size() / 2));
+        levels.add(all.subspan(all.size() / 2));
+        EXPECT_EQ(levels.audible().first, c.first);
+        EXPECT_EQ(levels.audible().count, c.count);
     }
 }
 
 TEST(SoundSteps, NormalizingBringsThePeakToTheLevelAndLeavesSilence)
 {
     std::vector<int16_t> samples{100, -400, 200};
-    normalizePeak(samples, -0.1);
+    SoundLevels levels(-50);
+    levels.add(samples);
+    applyGain(samples, gainToPeak(levels.peak(), -0.1));
     EXPECT_EQ(samples, (std::vector<int16_t>{8098, -32392, 16196}));
 
-    std::vector<int16_t> silence(4, 0);
-    normalizePeak(silence, -0.1);
-    EXPECT_EQ(silence, std::vector<int16_t>(4, 0));
+    EXPECT_EQ(gainToPeak(0, -0.1), 1.0);
+    std::vector<int16_t> loudest{-32768, 32767};
+    applyGain(loudest, gainToPeak(32768, -0.1));
+    EXPECT_EQ(loudest, (std::vector<int16_t>{-32392, 32391}));
 }

@@ -150,10 +150,8 @@ int runEncode(const QStringList &args)
         checkTargets(inputs, targets, line.isSet(force));
 
         std::vector<Job> jobs;
-        for (qsizetype i = 0; i < inputs.size(); ++i) {
-            const PreparedSound sound = prepareSound(inputs[i], settings);
-            jobs.push_back({inputs[i], targets[i], encodeRecording(sound, settings.encoding)});
-        }
+        for (qsizetype i = 0; i < inputs.size(); ++i)
+            jobs.push_back({inputs[i], targets[i], importSound(inputs[i], settings)});
         for (const Job &job : jobs) {
             writeRecordingFile(job.target, job.recording);
             report(job);
