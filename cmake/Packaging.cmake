@@ -6,6 +6,14 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 set(soundloader_programs soundloader soundloader-cli soundloader-sim)
 install(TARGETS ${soundloader_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sound file module in a private folder, named by the programs that
+# open it relative to themselves.
+set(SOUNDLOADER_MODULE_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/soundloader)
+install(TARGETS soundloader-ffmpeg LIBRARY DESTINATION ${SOUNDLOADER_MODULE_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(RELATIVE_PATH module_from_programs /${CMAKE_INSTALL_BINDIR} /${SOUNDLOADER_MODULE_DIR})
+set_target_properties(soundloader soundloader-cli
+                      PROPERTIES INSTALL_RPATH "\$ORIGIN/${module_from_programs}")
 install(FILES packaging/soundloader.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/soundloader.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -37,11 +45,15 @@ add_custom_target(packaging_files ALL DEPENDS ${soundloader_gzipped})
 
 # A stripped install (cpack, or cmake --install --strip) also drops the
 # sections that only name the compiler, as Debian's own packages do.
+set(soundloader_binaries ${SOUNDLOADER_MODULE_DIR}/libsoundloader-ffmpeg.so)
+foreach(program ${soundloader_programs})
+  list(APPEND soundloader_binaries ${CMAKE_INSTALL_BINDIR}/${program})
+endforeach()
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program ${soundloader_programs})
+    foreach(binary ${soundloader_binaries})
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\"
         COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
   endif()")

@@ -79,6 +79,14 @@ for file in /usr/bin/soundloader /usr/bin/soundloader-cli /usr/bin/soundloader-s
 done
 
 in_root soundloader-cli --version | grep -qx "soundloader-cli 5\.01" || fail "soundloader-cli --version"
+# A sound file read through the FFmpeg module, which the programs open from
+# the package's private folder.
+grep -q "/soundloader/libsoundloader-ffmpeg\.so$" <<<"$installed" || fail "the package lacks the FFmpeg module"
+cp /usr/share/sounds/alsa/Front_Center.wav "$root/tmp/speech.wav"
+if ! in_root soundloader-cli encode -o /tmp/speech.krd /tmp/speech.wav >"$here/encode.log" 2>&1 \
+  || [ ! -s "$root/tmp/speech.krd" ]; then
+  fail "soundloader-cli encode: $(cat "$here/encode.log")"
+fi
 for program in soundloader soundloader-cli soundloader-sim; do
   warnings=$(in_root env MANWIDTH=80 man --warnings "$program" 2>&1 >/dev/null) || fail "man $program"
   [ -z "$warnings" ] || fail "man $program warns: $warnings"
