@@ -49,45 +49,55 @@ public:
     static constexpr int kClientHeight = 681;
     static const QString kPortPlaceholder;
 
-    // Components of the stored layout.
-    QWidget *ToolBar1 = nullptr;
-    QToolButton *B_add = nullptr;
-    QToolButton *B_del = nullptr;
-    QToolButton *B_delall = nullptr;
-    QToolButton *B_play = nullptr;
-    QPushButton *GetListBtn = nullptr;
-    QPushButton *SaveListBtn = nullptr;
-    QLabel *Image1 = nullptr;
-    RecordingGrid *sgrid = nullptr;
-    QLabel *Label2 = nullptr;
-    PortSelector *ComSelect = nullptr;
-    QGroupBox *RadioGroup1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QRadioButton *RadioButton3 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *L_list2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *L_max2 = nullptr;
-    QLabel *freelabel = nullptr;
-    QLabel *L_free = nullptr;
-    QPushButton *B_rec = nullptr;
-    QPushButton *LoadBinBtn = nullptr;
-    QPushButton *SaveBinBtn = nullptr;
-    QLabel *Connection = nullptr;
-    QProgressBar *progressb1 = nullptr;
-    QLabel *StaticT1 = nullptr;
-    QLabel *StaticT2 = nullptr;
-    QLabel *ST_wait = nullptr;
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    QList<QIcon> ImageList1;
-    ApplicationEvents *AEvents = nullptr;
+    // Components of the stored layout, under its names.
+
+    // Above the table.
+    QWidget *ToolBar1 = nullptr;        // holds the four tool buttons
+    QToolButton *B_add = nullptr;       // opens OD
+    QToolButton *B_del = nullptr;       // deletes the selected row
+    QToolButton *B_delall = nullptr;    // deletes every row
+    QToolButton *B_play = nullptr;      // the preview of the selected row, on and off
+    QPushButton *GetListBtn = nullptr;  // adds the recordings a list file names
+    QPushButton *SaveListBtn = nullptr; // saves the table as a list file
+    QLabel *Image1 = nullptr;           // the logo
+    RecordingGrid *sgrid = nullptr;     // the recording table; row 0 is its header
+
+    // The right column; the L_ labels show byte counts.
+    QLabel *Label2 = nullptr;             // "Выбор порта", over ComSelect
+    PortSelector *ComSelect = nullptr;    // its first drop-down replaces kPortPlaceholder
+    QGroupBox *RadioGroup1 = nullptr;     // the frame "Модель" around the model buttons
+    QRadioButton *RadioButton1 = nullptr; // K 3/32: the 32-record model, 115200 baud
+    QRadioButton *RadioButton2 = nullptr; // K 4/99: the 99-record model, 230400 baud
+    QRadioButton *RadioButton3 = nullptr; // "Авто": the presence poll finds the model
+    QLabel *Label1 = nullptr;             // "Общий объем", over L_list2
+    QLabel *L_list2 = nullptr;            // the used volume; red and bold beyond the max
+    QLabel *Label3 = nullptr;             // "Макс. объем", over L_max2
+    QLabel *L_max2 = nullptr;             // the device profile's max volume
+    QLabel *freelabel = nullptr;          // "Свободно", or "Излишек" beyond the max
+    QLabel *L_free = nullptr;             // the free or the excess bytes, red and bold as L_list2
+    QPushButton *B_rec = nullptr;         // "Записать": uploads the table's image
+    QPushButton *LoadBinBtn = nullptr;    // "Залить образ": uploads a ready image
+    QPushButton *SaveBinBtn = nullptr;    // saves the table's image as a file
+
+    // The status along the bottom and over the table.
+    QLabel *Connection = nullptr;       // the device's answer, or the upload's percentage
+    QProgressBar *progressb1 = nullptr; // the upload's progress
+    QLabel *StaticT1 = nullptr;         // the plate behind StaticT2
+    QLabel *StaticT2 = nullptr;         // what is under way: a build or an upload
+    QLabel *ST_wait = nullptr;          // the watchdog's countdown to the first packet
+
+    // Never both running: the upload start stops Timer2 before it starts
+    // Timer1, and every end of an upload the other way round.
+    QTimer *Timer1 = nullptr;             // the upload watchdog, every second
+    QTimer *Timer2 = nullptr;             // the presence poll, every 2 s while a port is open
+    QList<QIcon> ImageList1;              // the toolbar's pictures and B_rec's
+    ApplicationEvents *AEvents = nullptr; // Delete deletes the row from any control
+
     // File dialogs, shown through the prompts.
-    Prompts::FileDialog OD;
-    Prompts::FileDialog OpenListDialog;
-    Prompts::FileDialog SaveListDialog;
-    Prompts::FileDialog OD_bin;
+    Prompts::FileDialog OD;             // B_add's: recordings, and sound files to import
+    Prompts::FileDialog OpenListDialog; // GetListBtn's: a list file to add from
+    Prompts::FileDialog SaveListDialog; // SaveListBtn's: the list file to write
+    Prompts::FileDialog OD_bin;         // LoadBinBtn's: a ready image to upload
 
     // State the window owns and hands to the operations.
     const DeviceProfile &profile() const { return profile_; }
