@@ -105,7 +105,7 @@ void TFmain::FormCreate()
     // The shared temporary folder is no place for a file of a fixed name:
     // another user's file there cannot be replaced.
     tempDir_ = imageFolder_.isValid() ? imageFolder_.path() + QLatin1Char('/') : QString();
-    deviceState_ = 0;
+    deviceState_ = DeviceState::NotRecognised;
     RefreshTable();
 }
 

@@ -5,6 +5,7 @@
 #include "audio/sound_out.h"
 #include "core/device_profile.h"
 #include "core/operation_error.h"
+#include "link/device_detection.h"
 #include "link/posted_upload_events.h"
 #include "link/serial_line.h"
 #include "link/upload_session.h"
@@ -105,7 +106,7 @@ public:
     const TableTotals &totals() const { return totals_; }
     const ColumnWidths &columnWidths() const { return columnWidths_; }
     const QString &tempDir() const { return tempDir_; }
-    int deviceState() const { return deviceState_; }
+    DeviceState deviceState() const { return deviceState_; }
     SerialLine &port() { return *port_; }
 
     void SetIdleState();
@@ -113,7 +114,7 @@ public:
     void RefreshTable();
     void StopPreview();
     void EnumeratePorts();
-    int DetectDevice();
+    DeviceState DetectDevice();
 
     // Runs the limit check, then builds the table's image into path with the
     // status plate shown. False when the check or the build refused or
@@ -216,7 +217,7 @@ private:
     ColumnWidths columnWidths_{};
     QTemporaryDir imageFolder_; // this run's own: "Записать" builds its image there
     QString tempDir_;
-    int deviceState_ = 0;
+    DeviceState deviceState_ = DeviceState::NotRecognised;
     std::optional<DeviceModel> deviceModel_; // what the last answer told, if it told
     std::unique_ptr<SerialLine> port_;
     QByteArray previewBuffer_;

@@ -83,7 +83,7 @@ void TFmain::ComSelectCloseUp()
 void TFmain::closePort()
 {
     port_->close();
-    deviceState_ = 0;
+    deviceState_ = DeviceState::NotRecognised;
     deviceModel_.reset();
     Connection->clear();
 }
@@ -96,7 +96,7 @@ void TFmain::Timer2Timer()
 
 // The presence poll's step: in automatic mode it searches the speed and
 // adopts the model that answers.
-int TFmain::DetectDevice()
+DeviceState TFmain::DetectDevice()
 {
     const bool automatic = RadioButton3->isChecked();
     const Detection detection = pollDevice(*port_, profile_, automatic);

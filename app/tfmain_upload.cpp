@@ -105,7 +105,7 @@ bool TFmain::userInsistsDespite(const QString &problem)
 void TFmain::StartUpload(const QString &path)
 {
     const QString caption = QStringLiteral("Ошибка");
-    if (deviceState_ == 0) {
+    if (deviceState_ == DeviceState::NotRecognised) {
         prompts_.message({deviceNotReadyText(), caption, Prompts::Icon::Error});
         return;
     }

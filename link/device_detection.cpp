@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string_view>
 
-int Detection::deviceState() const
+DeviceState Detection::deviceState() const
 {
     switch (answer) {
     case DeviceAnswer::ModePrompt:
-        return 1;
+        return DeviceState::ModePromptSeen;
     case DeviceAnswer::VersionLine:
-        return 2;
+        return DeviceState::VersionLineRead;
     default:
-        return 0;
+        return DeviceState::NotRecognised;
     }
 }
 

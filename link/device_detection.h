@@ -24,13 +24,19 @@ enum class DeviceAnswer {
     Unrecognised, // something else came
 };
 
+// What the presence poll last recognised; any state but NotRecognised
+// allows an upload.
+enum class DeviceState {
+    NotRecognised,   // no port, no answer, or an answer of neither model
+    ModePromptSeen,  // the 32-record model's answer
+    VersionLineRead, // the 99-record model's answer
+};
+
 struct Detection {
     DeviceAnswer answer = DeviceAnswer::None;
     QByteArray reply; // the bytes the device sent
 
-    // 0: nothing recognised, 1: the mode prompt, 2: the version line. Any
-    // value but 0 allows an upload.
-    int deviceState() const;
+    DeviceState deviceState() const;
     // The model that answers this way, when the answer was recognised.
     std::optional<DeviceModel> model() const;
 };

@@ -47,12 +47,12 @@ TEST_F(LinkWindowTest, AutomaticModeFindsA32RecordDeviceAt115200OnTheSecondTickT
     EXPECT_EQ(lineSpeed(), 115200);
 
     window->Timer2Timer(); // asks at 230400
-    EXPECT_EQ(window->deviceState(), 0);
+    EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
     EXPECT_EQ(window->Connection->text(), "");
     EXPECT_TRUE(window->RadioButton3->isChecked());
 
     window->Timer2Timer();
-    EXPECT_EQ(window->deviceState(), 1);
+    EXPECT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
     EXPECT_EQ(window->Connection->text(), "Устройство\r\nподключено");
     EXPECT_EQ(connectionColour(), kGreen);
     EXPECT_TRUE(window->RadioButton1->isChecked());
@@ -60,7 +60,7 @@ TEST_F(LinkWindowTest, AutomaticModeFindsA32RecordDeviceAt115200OnTheSecondTickT
     EXPECT_EQ(lineSpeed(), 115200);
 
     window->Timer2Timer();
-    EXPECT_EQ(window->deviceState(), 1);
+    EXPECT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
     EXPECT_EQ(lineSpeed(), 115200);
 }
 
@@ -71,7 +71,7 @@ TEST_F(LinkWindowTest, AutomaticModeFindsA99RecordDeviceAt230400AndInstallsItsFi
     choosePort(device.portName());
 
     window->Timer2Timer();
-    EXPECT_EQ(window->deviceState(), 2);
+    EXPECT_EQ(window->deviceState(), DeviceState::VersionLineRead);
     EXPECT_EQ(window->Connection->text(), "Устройство подключено");
     EXPECT_EQ(connectionColour(), kGreen);
     EXPECT_TRUE(window->RadioButton2->isChecked());
@@ -82,7 +82,7 @@ TEST_F(LinkWindowTest, AutomaticModeFindsA99RecordDeviceAt230400AndInstallsItsFi
     EXPECT_EQ(lineSpeed(), 230400);
 
     window->Timer2Timer();
-    EXPECT_EQ(window->deviceState(), 2);
+    EXPECT_EQ(window->deviceState(), DeviceState::VersionLineRead);
     EXPECT_EQ(lineSpeed(), 230400);
 }
 
@@ -91,7 +91,7 @@ namespace {
 struct HandChosenCase {
     const char *name;
     QStringList simulator;
-    int state;
+    DeviceState state;
     QString text;
     QColor colour;
     int32_t pageCount, pageSize, maxRecords; // what the profile holds afterwards
@@ -102,7 +102,7 @@ const QColor kEarlier(0, 0, 255);
 const HandChosenCase kHandChosen[] = {
     {"PromptBehindOtherText",
      {"--model", "32", "--reply", "\\r\\nK3\\r\\nSelect mode. T (test) or L (loading) >\\r\\n"},
-     1,
+     DeviceState::ModePromptSeen,
      "Устройство\r\nподключено",
      kGreen,
      8192,
@@ -111,7 +111,7 @@ const HandChosenCase kHandChosen[] = {
     // The version line tells the other model.
     {"VersionLineWithoutBlanks",
      {"--model", "99", "--version-line", "V1.0,B8192,S1056,R99"},
-     2,
+     DeviceState::VersionLineRead,
      "Подключено устройство K 4/99",
      kWarning,
      8192,
@@ -119,7 +119,7 @@ const HandChosenCase kHandChosen[] = {
      99},
     {"ForeignGeometryIsStoredAlone",
      {"--model", "99", "--version-line", "V1.0, B4096, S1056, R99"},
-     2,
+     DeviceState::VersionLineRead,
      "Подключено устройство K 4/99",
      kWarning,
      4096,
@@ -127,7 +127,7 @@ const HandChosenCase kHandChosen[] = {
      99},
     {"LeadingBlank",
      {"--model", "99", "--reply", " V1.0, B8192, S1056, R99\\r\\n"},
-     0,
+     DeviceState::NotRecognised,
      "Устройство не опознано",
      kRed,
      8192,
@@ -135,7 +135,7 @@ const HandChosenCase kHandChosen[] = {
      32},
     {"LeadingLineEnd",
      {"--model", "99", "--reply", "\\r\\nV1.0, B8192, S1056, R99\\r\\n"},
-     0,
+     DeviceState::NotRecognised,
      "Устройство не опознано",
      kRed,
      8192,
@@ -143,13 +143,20 @@ const HandChosenCase kHandChosen[] = {
      32},
     {"PageCountOnly",
      {"--model", "99", "--version-line", "V1.0, B4096"},
-     0,
+     DeviceState::NotRecognised,
      "Устройство не опознано",
      kRed,
      4096,
      528,
      32},
-    {"Silent", {"--model", "32", "--silent"}, 0, "", kEarlier, 8192, 528, 32},
+    {"Silent",
+     {"--model", "32", "--silent"},
+     DeviceState::NotRecognised,
+     "",
+     kEarlier,
+     8192,
+     528,
+     32},
 };
 
 void PrintTo(const HandChosenCase &tested, std::ostream *out)
@@ -234,14 +241,14 @@ TEST_F(LinkWindowTest, DroppingTheListDownClosesThePortForgetsTheDeviceAndStopsT
     choosePort(device.portName());
     ASSERT_TRUE(window->Timer2->isActive());
     window->Timer2Timer();
-    ASSERT_EQ(window->deviceState(), 1);
+    ASSERT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
 
     window->ComSelectDropDown();
     EXPECT_FALSE(window->port().isOpen());
     EXPECT_FALSE(window->Timer2->isActive());
     EXPECT_EQ(window->ComSelect->currentIndex(), -1);
     EXPECT_EQ(window->ComSelect->findText(TFmain::kPortPlaceholder), -1);
-    EXPECT_EQ(window->deviceState(), 0);
+    EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
     EXPECT_EQ(window->Connection->text(), "");
     window->StartUpload(QStringLiteral("/nowhere/image.bkr"));
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Устройство не готово"});
@@ -253,7 +260,7 @@ TEST_F(LinkWindowTest, DroppingTheListDownClosesThePortForgetsTheDeviceAndStopsT
     window->ComSelectCloseUp();
     EXPECT_TRUE(window->Timer2->isActive());
     window->Timer2Timer();
-    EXPECT_EQ(window->deviceState(), 1);
+    EXPECT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
 }
 
 // A device of the model not chosen is named in the label; an upload into it
@@ -266,7 +273,7 @@ TEST_F(LinkWindowTest, ADeviceOfTheOtherModelIsNamedAndAnUploadIntoItIsWarnedOf)
     choosePort(device.portName());
     setLineSpeed(window->port(), 115200); // where this device answers
     window->Timer2Timer();
-    EXPECT_EQ(window->deviceState(), 1);
+    EXPECT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
     EXPECT_EQ(window->Connection->text(), "Подключено устройство K 3/32");
     EXPECT_EQ(connectionColour(), kWarning);
     EXPECT_TRUE(window->RadioButton2->isChecked());
@@ -299,14 +306,14 @@ TEST_F(LinkWindowTest, AFailedOpenIsSilentForgetsTheDeviceAndTellsWhyInTheToolti
     ASSERT_FALSE(device.path().isEmpty());
     choosePort(device.portName());
     window->Timer2Timer();
-    ASSERT_EQ(window->deviceState(), 1);
+    ASSERT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
 
     window->ComSelectDropDown();
     window->ComSelectCloseUp(); // nothing chosen: the bare "/dev/"
     EXPECT_FALSE(window->port().isOpen());
     EXPECT_FALSE(window->Timer2->isActive());
     EXPECT_EQ(window->Connection->text(), "");
-    EXPECT_EQ(window->deviceState(), 0);
+    EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
     EXPECT_EQ(window->Connection->toolTip(), "Порт не выбран");
 
     const auto otherProgram = makeSerialLine();
@@ -330,6 +337,7 @@ TEST_F(LinkWindowTest, ThePollRunsOnItsOwnEveryTwoSeconds)
     Simulator device({"--model", "99"});
     ASSERT_FALSE(device.path().isEmpty());
     choosePort(device.portName());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->deviceState() == 2; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->deviceState() == DeviceState::VersionLineRead; }, 20000));
     EXPECT_TRUE(window->RadioButton2->isChecked());
 }

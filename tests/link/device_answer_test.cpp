@@ -159,5 +159,5 @@ TEST(DetectDevice, AsksAfterThrowingAwayWhatCameBefore)
     const Detection detection = detectDevice(*line, profile, false);
     EXPECT_EQ(answer.get(), "\r");
     EXPECT_EQ(detection.reply, "V1.0, B8192, S1056, R99\r\n");
-    EXPECT_EQ(detection.deviceState(), 2);
+    EXPECT_EQ(detection.deviceState(), DeviceState::VersionLineRead);
 }

@@ -267,7 +267,7 @@ TEST_F(UploadWindowTest, TheDeviceCancelsMidWay)
 
     window->Timer2Timer();
     EXPECT_EQ(window->Connection->text(), "");
-    EXPECT_EQ(window->deviceState(), 0);
+    EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
     prompts.choices.push_back({imageFile(imageBytes(100))});
     window->B_binClick();
     EXPECT_EQ(prompts.messages.back(), kNotReady);
@@ -491,6 +491,6 @@ TEST_F(UploadWindowTest, ADeviceUnpluggedMidUploadEndsInTheWatchdogFailure)
               (Prompts::Message{"Сбой передачи", "Ошибка", Icon::Warning}));
     expectIdleAfterTheUpload();
     window->Timer2Timer();
-    EXPECT_EQ(window->deviceState(), 0);
+    EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
     EXPECT_FALSE(device.report()["completed"].toBool());
 }

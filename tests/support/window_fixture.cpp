@@ -11,9 +11,9 @@ bool connectWindowTo(TFmain &window, DeviceModel model, const QString &portName)
     window.ComSelect->addItem(portName);
     window.ComSelect->setCurrentIndex(window.ComSelect->count() - 1);
     window.ComSelectCloseUp();
-    for (int tick = 0; tick < 5 && window.deviceState() == 0; ++tick)
+    for (int tick = 0; tick < 5 && window.deviceState() == DeviceState::NotRecognised; ++tick)
         window.Timer2Timer();
-    return window.deviceState() != 0;
+    return window.deviceState() != DeviceState::NotRecognised;
 }
 
 void WindowTest::dropDownPortList(const QStringList &ports)
