@@ -127,9 +127,13 @@ public:
     // The WAV image of the playing preview; null while none plays.
     const QByteArray &previewBuffer() const { return previewBuffer_; }
 
+    enum class AddResult {
+        Added,
+        Skipped,   // refused with a warning the user went on from
+        Cancelled, // refused with a warning the user cancelled: the adding ends
+    };
     // Checks one recording file and appends its row, without a refresh.
-    // 1: added; -1: not added, the user goes on; 0: not added, the user stops.
-    int AddRecordingFile(const QString &path);
+    AddResult AddRecordingFile(const QString &path);
     void MoveRowUp();
     void MoveRowDown();
 

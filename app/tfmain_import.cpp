@@ -27,9 +27,9 @@ QStringList localFilesOf(const QMimeData *data)
 bool TFmain::addRecordingFiles(const QStringList &files)
 {
     for (const QString &file : files) {
-        const int added = AddRecordingFile(file);
+        const AddResult added = AddRecordingFile(file);
         RefreshTable();
-        if (added == 0)
+        if (added == AddResult::Cancelled)
             return false;
     }
     return true;

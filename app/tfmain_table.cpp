@@ -31,19 +31,20 @@ void TFmain::createTableComponents()
     SaveListDialog.defaultSuffix = QStringLiteral("txt");
 }
 
-int TFmain::AddRecordingFile(const QString &path)
+TFmain::AddResult TFmain::AddRecordingFile(const QString &path)
 {
     const RecordingFile file = readRecordingFile(path);
     if (file.check == RecordingCheck::Valid) {
         appendRecordingRow(table_, path, file.header);
-        return 1;
+        return AddResult::Added;
     }
     // The user decides with the rows added so far in view.
     RefreshTable();
     Prompts::Message warning{recordingWarning(path, file.check), QStringLiteral("Ошибка"),
                              Prompts::Icon::Warning, Prompts::Buttons::OkCancel};
     warning.ownedByWindow = false;
-    return prompts_.message(warning) == Prompts::Answer::Cancel ? 0 : -1;
+    return prompts_.message(warning) == Prompts::Answer::Cancel ? AddResult::Cancelled
+                                                                : AddResult::Skipped;
 }
 
 void TFmain::B_addClick()
@@ -138,7 +139,9 @@ void TFmain::loadList(const QString &listPath)
     ListFile list(listPath);
     // Also when an error ends the loading: the rows added so far are shown.
     const auto refresh = qScopeGuard([&] { RefreshTable(); });
-    forEachListedFile(list, [this](const QString &path) { return AddRecordingFile(path) != 0; });
+    forEachListedFile(list, [this](const QString &path) {
+        return AddRecordingFile(path) != AddResult::Cancelled;
+    });
 }
 
 void TFmain::SaveListBtnClick()

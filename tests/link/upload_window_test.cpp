@@ -299,7 +299,7 @@ TEST_F(UploadWindowTest, RecordingBuildsTheTablesImageAndUploadsIt)
     for (const char *name : {"one.krd", "two.krd"})
         ASSERT_EQ(window->AddRecordingFile(
                       writeRecording(files.filePath(name), {3000, 6000, 272, 0, imageBytes(3000)})),
-                  1);
+                  TFmain::AddResult::Added);
     window->RefreshTable();
 
     window->B_recClick();
@@ -318,7 +318,7 @@ TEST_F(UploadWindowTest, NothingStartsWithoutADeviceAConfirmationOrAReadableFile
     dropDownPortList();
     ASSERT_EQ(window->AddRecordingFile(
                   writeRecording(files.filePath("one.krd"), {1000, 2000, 90, 0, imageBytes(1000)})),
-              1);
+              TFmain::AddResult::Added);
     window->RefreshTable();
     window->B_recClick();
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Устройство не готово"});
@@ -426,7 +426,7 @@ TEST_F(UploadWindowTest, RecordingBuildsInAFolderOfItsOwnUnderTheTemporaryFolder
     dropDownPortList();
     ASSERT_EQ(window->AddRecordingFile(
                   writeRecording(files.filePath("one.krd"), {1000, 2000, 90, 0, imageBytes(1000)})),
-              1);
+              TFmain::AddResult::Added);
     window->RefreshTable();
     const QString own = window->tempDir();
     EXPECT_EQ(QFileInfo(QDir(own).canonicalPath()).path(), QDir(files.path()).canonicalPath());
