@@ -40,8 +40,7 @@ TFmain::TFmain(Prompts *prompts, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      prompts_(*realPromptsIfNone(prompts, ownPrompts_, this)),
-      port_(makeSerialLine())
+      prompts_(*realPromptsIfNone(prompts, ownPrompts_, this))
 {
     setObjectName(QStringLiteral("Fmain"));
     setWindowTitle(QStringLiteral(" Заливка звукоимитатора  v5.01"));
@@ -53,7 +52,7 @@ TFmain::TFmain(Prompts *prompts, QWidget *parent)
 }
 
 // Child widgets outlive the members (QWidget deletes them later); the grid
-// shows table_, so it goes first.
+// shows table_.rows, so it goes first.
 TFmain::~TFmain()
 {
     releaseWorker(); // closing the window ends an upload under way at once
@@ -94,18 +93,18 @@ void TFmain::connectHandlers()
 
 void TFmain::FormCreate()
 {
-    columnWidths_ = startupColumnWidths();
-    sgrid->setColumnWidths(columnWidths_);
-    sgrid->resize(gridWidthOf(columnWidths_), sgrid->height());
-    writeHeaderRow(table_);
-    profile_ = startupProfile();
-    port_->close();
+    table_.columnWidths = startupColumnWidths();
+    sgrid->setColumnWidths(table_.columnWidths);
+    sgrid->resize(gridWidthOf(table_.columnWidths), sgrid->height());
+    writeHeaderRow(table_.rows);
+    table_.profile = startupProfile();
+    link_.port->close();
     ComSelect->setCurrentIndex(0);
     SetIdleState();
     // The shared temporary folder is no place for a file of a fixed name:
     // another user's file there cannot be replaced.
     tempDir_ = imageFolder_.isValid() ? imageFolder_.path() + QLatin1Char('/') : QString();
-    deviceState_ = DeviceState::NotRecognised;
+    link_.deviceState = DeviceState::NotRecognised;
     RefreshTable();
 }
 
@@ -121,7 +120,7 @@ void TFmain::SetIdleState()
 {
     sgrid->setEnabled(true);
     B_add->setEnabled(true);
-    const bool hasRecordings = table_.hasRecordings();
+    const bool hasRecordings = table_.rows.hasRecordings();
     for (QWidget *control :
          std::initializer_list<QWidget *>{B_play, B_rec, SaveBinBtn, SaveListBtn, B_del, B_delall})
         control->setEnabled(hasRecordings);
@@ -140,21 +139,21 @@ void TFmain::SetIdleState()
 
 void TFmain::RefreshTable()
 {
-    sgrid->setFixedRows(table_.hasRecordings() ? 1 : 0);
-    applyColumnLayout(columnWidths_, profile_.maxRecords);
-    sgrid->setColumnWidths(columnWidths_);
-    sgrid->resize(gridWidthOf(columnWidths_), sgrid->height());
+    sgrid->setFixedRows(table_.rows.hasRecordings() ? 1 : 0);
+    applyColumnLayout(table_.columnWidths, table_.profile.maxRecords);
+    sgrid->setColumnWidths(table_.columnWidths);
+    sgrid->resize(gridWidthOf(table_.columnWidths), sgrid->height());
     SetIdleState();
-    totals_ = refreshRows(table_, profile_.pageSize);
+    table_.totals = refreshRows(table_.rows, table_.profile.pageSize);
     sgrid->rowsChanged();
-    if (table_.hasRecordings() && sgrid->row() == 0)
+    if (table_.rows.hasRecordings() && sgrid->row() == 0)
         sgrid->setRow(1);
     applyVolumeLabels();
 }
 
 void TFmain::applyVolumeLabels()
 {
-    const VolumeLabels labels = volumeLabelsOf(totals_, profile_.maxVolume);
+    const VolumeLabels labels = volumeLabelsOf(table_.totals, table_.profile.maxVolume);
     L_max2->setText(labels.max);
     L_list2->setText(labels.used);
     freelabel->setText(labels.freeCaption);
@@ -171,8 +170,8 @@ void TFmain::showOperationError(const OperationError &error)
 void TFmain::RadioGroup1Click()
 {
     const auto install = [this](DeviceModel model) {
-        setLineSpeed(*port_, lineSpeedOf(model));
-        profile_ = fixedProfile(model);
+        setLineSpeed(*link_.port, lineSpeedOf(model));
+        table_.profile = fixedProfile(model);
     };
     if (RadioButton1->isChecked())
         install(DeviceModel::Records32);

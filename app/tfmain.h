@@ -1,12 +1,10 @@
 #pragma once
 
-#include "app/import_plan.h"
 #include "app/prompts.h"
-#include "audio/sound_out.h"
+#include "app/tfmain_state.h"
 #include "core/device_profile.h"
 #include "core/operation_error.h"
 #include "link/device_detection.h"
-#include "link/posted_upload_events.h"
 #include "link/serial_line.h"
 #include "link/upload_session.h"
 #include "table/recording_table.h"
@@ -101,13 +99,13 @@ public:
     Prompts::FileDialog OD_bin;         // LoadBinBtn's: a ready image to upload
 
     // State the window owns and hands to the operations.
-    const DeviceProfile &profile() const { return profile_; }
-    RecordingTable &table() { return table_; }
-    const TableTotals &totals() const { return totals_; }
-    const ColumnWidths &columnWidths() const { return columnWidths_; }
+    const DeviceProfile &profile() const { return table_.profile; }
+    RecordingTable &table() { return table_.rows; }
+    const TableTotals &totals() const { return table_.totals; }
+    const ColumnWidths &columnWidths() const { return table_.columnWidths; }
     const QString &tempDir() const { return tempDir_; }
-    DeviceState deviceState() const { return deviceState_; }
-    SerialLine &port() { return *port_; }
+    DeviceState deviceState() const { return link_.deviceState; }
+    SerialLine &port() { return *link_.port; }
 
     void SetIdleState();
     void SetTransferState();
@@ -125,7 +123,7 @@ public:
     // upload of the file at path.
     void StartUpload(const QString &path);
     // The WAV image of the playing preview; null while none plays.
-    const QByteArray &previewBuffer() const { return previewBuffer_; }
+    const QByteArray &previewBuffer() const { return preview_.buffer; }
 
     enum class AddResult {
         Added,
@@ -215,19 +213,12 @@ private:
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts &prompts_;
 
-    DeviceProfile profile_;
-    RecordingTable table_;
-    TableTotals totals_;
-    ColumnWidths columnWidths_{};
+    // The rest of the window's state, one object per concern.
+    TableState table_;
     QTemporaryDir imageFolder_; // this run's own: "Записать" builds its image there
     QString tempDir_;
-    DeviceState deviceState_ = DeviceState::NotRecognised;
-    std::optional<DeviceModel> deviceModel_; // what the last answer told, if it told
-    std::unique_ptr<SerialLine> port_;
-    QByteArray previewBuffer_;
-    SoundOut soundOut_;
-    std::unique_ptr<PostedUploadEvents> uploadEvents_;
-    std::unique_ptr<UploadSession> upload_; // the last upload, until its worker is released
-    QStringList soundsPicked_;              // in the add dialog, imported once it has closed
-    ImportChoice importChoice_;             // the last import's, for the next one
+    LinkState link_;
+    PreviewState preview_;
+    UploadState upload_;
+    ImportState import_;
 };

@@ -32,7 +32,7 @@ bool TFmain::BuildTableImage(const QString &path)
 
 bool TFmain::imageLimitsPass()
 {
-    const LimitCheck check = checkLimits(totals_, profile_);
+    const LimitCheck check = checkLimits(table_.totals, table_.profile);
     if (check == LimitCheck::Passed)
         return true;
     // Either button ends the operation.
@@ -53,7 +53,7 @@ bool TFmain::buildImageShown(const QString &path)
 
     std::optional<OperationError> failure;
     try {
-        BuildImage(table_, path);
+        BuildImage(table_.rows, path);
     } catch (const OperationError &error) {
         failure = error;
     }

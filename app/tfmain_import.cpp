@@ -41,7 +41,7 @@ void TFmain::ImportSounds(const QStringList &paths)
         return;
     StopPreview();
     ImportPlan plan;
-    plan.choice = importChoice_;
+    plan.choice = import_.choice;
     QStringList refused;
     for (const QString &path : paths) {
         try {
@@ -55,10 +55,10 @@ void TFmain::ImportSounds(const QStringList &paths)
             {refused.join(QLatin1Char('\n')), QStringLiteral("Ошибка"), Prompts::Icon::Warning});
     if (plan.sources.empty())
         return;
-    auto *dialog = new ImportDialog(std::move(plan), table_, profile_, prompts_, this);
+    auto *dialog = new ImportDialog(std::move(plan), table_.rows, table_.profile, prompts_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        importChoice_ = dialog->plan().choice;
+        import_.choice = dialog->plan().choice;
         if (result == QDialog::Accepted)
             guarded([&] { addRecordingFiles(dialog->writtenRecordings()); });
     });

@@ -74,7 +74,7 @@ void TFmain::createComponents()
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setToolTip(QStringLiteral("Заливка звукоимитатора: записи, образ, загрузка"));
 
-    sgrid = place(new RecordingGrid(table_, this), 4, 53, 541, 596);
+    sgrid = place(new RecordingGrid(table_.rows, this), 4, 53, 541, 596);
     sgrid->setFont(arial(11));
 
     createRightColumn();

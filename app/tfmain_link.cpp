@@ -65,7 +65,7 @@ void TFmain::ComSelectCloseUp()
     const QString path = portPathOf(name);
     const DeviceModel model =
         RadioButton2->isChecked() ? DeviceModel::Records99 : DeviceModel::Records32;
-    const OpenResult result = openPort(*port_, path, lineSpeedOf(model));
+    const OpenResult result = openPort(*link_.port, path, lineSpeedOf(model));
     if (!result.opened()) {
         // No message: the poll stays off, but the label's tooltip says why.
         Timer2->stop();
@@ -82,16 +82,16 @@ void TFmain::ComSelectCloseUp()
 // that is not there.
 void TFmain::closePort()
 {
-    port_->close();
-    deviceState_ = DeviceState::NotRecognised;
-    deviceModel_.reset();
+    link_.port->close();
+    link_.deviceState = DeviceState::NotRecognised;
+    link_.deviceModel.reset();
     Connection->clear();
 }
 
 void TFmain::Timer2Timer()
 {
     releaseWorker();
-    deviceState_ = DetectDevice();
+    link_.deviceState = DetectDevice();
 }
 
 // The presence poll's step: in automatic mode it searches the speed and
@@ -99,13 +99,13 @@ void TFmain::Timer2Timer()
 DeviceState TFmain::DetectDevice()
 {
     const bool automatic = RadioButton3->isChecked();
-    const Detection detection = pollDevice(*port_, profile_, automatic);
-    deviceModel_ = detection.model();
-    if (automatic && deviceModel_) {
+    const Detection detection = pollDevice(*link_.port, table_.profile, automatic);
+    link_.deviceModel = detection.model();
+    if (automatic && link_.deviceModel) {
         RefreshTable();
         // Selecting the model ends the automatic mode and runs RadioGroup1Click,
         // which installs the same speed and profile again.
-        modelButton(*deviceModel_)->setChecked(true);
+        modelButton(*link_.deviceModel)->setChecked(true);
     }
     if (const std::optional<QString> other = otherModelConnected())
         setConnection(Connection, QStringLiteral("Подключено устройство %1").arg(*other),
@@ -124,7 +124,8 @@ QRadioButton *TFmain::modelButton(DeviceModel model) const
 // chosen by hand.
 std::optional<QString> TFmain::otherModelConnected() const
 {
-    if (!deviceModel_ || RadioButton3->isChecked() || modelButton(*deviceModel_)->isChecked())
+    if (!link_.deviceModel || RadioButton3->isChecked()
+        || modelButton(*link_.deviceModel)->isChecked())
         return std::nullopt;
-    return modelButton(*deviceModel_)->text();
+    return modelButton(*link_.deviceModel)->text();
 }

@@ -16,39 +16,39 @@ constexpr int kPreviewOnPicture = 5;
 
 void TFmain::StopPreview()
 {
-    if (previewBuffer_.isNull())
+    if (preview_.buffer.isNull())
         return;
-    soundOut_.stop();
+    preview_.soundOut.stop();
     B_play->setIcon(ImageList1[kPreviewOffPicture]);
-    previewBuffer_ = QByteArray();
+    preview_.buffer = QByteArray();
 }
 
 // Only while no preview plays. A file that cannot be read or is refused
 // throws before anything changes, so the preview stays idle.
 void TFmain::PlayPreview(const QString &path)
 {
-    previewBuffer_ = readPreviewImage(path);
+    preview_.buffer = readPreviewImage(path);
     B_play->setIcon(ImageList1[kPreviewOnPicture]);
-    soundOut_.playLooped(previewBuffer_);
+    preview_.soundOut.playLooped(preview_.buffer);
 }
 
 void TFmain::B_playClick()
 {
-    if (!previewBuffer_.isNull()) {
+    if (!preview_.buffer.isNull()) {
         StopPreview();
         return;
     }
-    guarded([this] { PlayPreview(table_.cell(sgrid->row(), ColPath)); });
+    guarded([this] { PlayPreview(table_.rows.cell(sgrid->row(), ColPath)); });
 }
 
 // A click never starts a preview; while one plays, every change of the
 // selection switches it to the selected row, and the header row stops it.
 void TFmain::sgridClick()
 {
-    if (previewBuffer_.isNull())
+    if (preview_.buffer.isNull())
         return;
     StopPreview();
     if (sgrid->row() == 0)
         return;
-    guarded([this] { PlayPreview(table_.cell(sgrid->row(), ColPath)); });
+    guarded([this] { PlayPreview(table_.rows.cell(sgrid->row(), ColPath)); });
 }

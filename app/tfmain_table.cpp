@@ -35,7 +35,7 @@ TFmain::AddResult TFmain::AddRecordingFile(const QString &path)
 {
     const RecordingFile file = readRecordingFile(path);
     if (file.check == RecordingCheck::Valid) {
-        appendRecordingRow(table_, path, file.header);
+        appendRecordingRow(table_.rows, path, file.header);
         return AddResult::Added;
     }
     // The user decides with the rows added so far in view.
@@ -51,7 +51,7 @@ void TFmain::B_addClick()
 {
     StopPreview();
     prompts_.openFiles(OD, [this](const QStringList &files) { ODCanClose(files); });
-    ImportSounds(std::exchange(soundsPicked_, {}));
+    ImportSounds(std::exchange(import_.soundsPicked, {}));
 }
 
 // Runs while the add dialog is still open, so every warning shows over it.
@@ -64,22 +64,22 @@ void TFmain::ODCanClose(const QStringList &files)
         (hasSoundSuffix(file) ? sounds : recordings) << file;
     guarded([&] {
         if (addRecordingFiles(recordings))
-            soundsPicked_ = sounds;
+            import_.soundsPicked = sounds;
     });
 }
 
 void TFmain::B_delClick()
 {
     StopPreview();
-    if (table_.hasRecordings() && sgrid->row() > 0)
-        removeRecordingRow(table_, sgrid->row());
+    if (table_.rows.hasRecordings() && sgrid->row() > 0)
+        removeRecordingRow(table_.rows, sgrid->row());
     RefreshTable();
 }
 
 void TFmain::B_delallClick()
 {
     StopPreview();
-    table_.setRowCount(1);
+    table_.rows.setRowCount(1);
     RefreshTable();
 }
 
@@ -106,9 +106,9 @@ void TFmain::sgridKeyDown(QKeyEvent *event)
 void TFmain::MoveRowUp()
 {
     const int row = sgrid->row();
-    if (table_.rowCount() < 3 || row < 2)
+    if (table_.rows.rowCount() < 3 || row < 2)
         return;
-    SwapRows(table_, row - 1);
+    SwapRows(table_.rows, row - 1);
     sgrid->cellsChanged();
     sgrid->setRow(row - 1);
 }
@@ -116,9 +116,9 @@ void TFmain::MoveRowUp()
 void TFmain::MoveRowDown()
 {
     const int row = sgrid->row();
-    if (table_.rowCount() < 3 || row < 1 || row > table_.rowCount() - 2)
+    if (table_.rows.rowCount() < 3 || row < 1 || row > table_.rows.rowCount() - 2)
         return;
-    SwapRows(table_, row);
+    SwapRows(table_.rows, row);
     sgrid->cellsChanged();
     sgrid->setRow(row + 1);
 }
@@ -150,5 +150,5 @@ void TFmain::SaveListBtnClick()
     const QString listPath = prompts_.saveFile(SaveListDialog);
     if (listPath.isEmpty())
         return;
-    guarded([&] { writeList(listPath, listEntriesOf(table_, listPath)); });
+    guarded([&] { writeList(listPath, listEntriesOf(table_.rows, listPath)); });
 }

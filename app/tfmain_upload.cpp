@@ -35,7 +35,7 @@ void TFmain::createUploadComponents()
     OD_bin.filter = QStringLiteral("*.bin; *.bkr (*.bin *.bkr)");
     // The home folder stands in for the root of the system drive.
     OD_bin.folder = QDir::homePath();
-    uploadEvents_ = std::make_unique<PostedUploadEvents>(
+    upload_.events = std::make_unique<PostedUploadEvents>(
         *this, UploadHandlers{[this](UploadProgress progress) { showUploadProgress(progress); },
                               [this] { uploadCompleted(); }, [this] { uploadCancelled(); },
                               [this](const QString &problem) {
@@ -88,7 +88,7 @@ bool TFmain::otherModelOrUserInsists()
 // happily as any other and end in "Заливка завершена".
 bool TFmain::imageFitsOrUserInsists(const QString &path)
 {
-    const QString problem = imageFitProblem(path, profile_);
+    const QString problem = imageFitProblem(path, table_.profile);
     return problem.isEmpty() || userInsistsDespite(problem);
 }
 
@@ -105,11 +105,11 @@ bool TFmain::userInsistsDespite(const QString &problem)
 void TFmain::StartUpload(const QString &path)
 {
     const QString caption = QStringLiteral("Ошибка");
-    if (deviceState_ == DeviceState::NotRecognised) {
+    if (link_.deviceState == DeviceState::NotRecognised) {
         prompts_.message({deviceNotReadyText(), caption, Prompts::Icon::Error});
         return;
     }
-    if (const QString problem = blockSizeProblem(profile_.blockSize); !problem.isEmpty()) {
+    if (const QString problem = blockSizeProblem(table_.profile.blockSize); !problem.isEmpty()) {
         prompts_.message({problem, caption, Prompts::Icon::Error});
         return;
     }
@@ -124,7 +124,8 @@ void TFmain::StartUpload(const QString &path)
     releaseWorker();
     std::unique_ptr<QIODevice> file = openUploadFile(path);
     const int64_t length = file->size();
-    upload_ = std::make_unique<UploadSession>(*port_, profile_, std::move(file), *uploadEvents_);
+    upload_.session = std::make_unique<UploadSession>(*link_.port, table_.profile, std::move(file),
+                                                      *upload_.events);
 
     StaticT1->show();
     StaticT2->show();
@@ -134,7 +135,7 @@ void TFmain::StartUpload(const QString &path)
     progressb1->setValue(0);
     SetTransferState();
     // The countdown to the watchdog's failure shows until the first packet is out.
-    ST_wait->setText(QString::number(upload_->ticksLeft()));
+    ST_wait->setText(QString::number(upload_.session->ticksLeft()));
     ST_wait->show();
     Timer2->stop();
     Timer1->start();
@@ -142,17 +143,17 @@ void TFmain::StartUpload(const QString &path)
 
 void TFmain::Timer1Timer()
 {
-    if (!upload_)
+    if (!upload_.session)
         return;
-    const WatchdogStep step = upload_->tick();
+    const WatchdogStep step = upload_.session->tick();
     if (step == WatchdogStep::Over)
         return; // its end is on its way
     if (step == WatchdogStep::Failed) {
         ST_wait->hide(); // no 0 counted down behind the failure's box
-        uploadFailed(upload_->failureText(), Prompts::Icon::Warning);
+        uploadFailed(upload_.session->failureText(), Prompts::Icon::Warning);
         return;
     }
-    ST_wait->setText(QString::number(upload_->ticksLeft()));
+    ST_wait->setText(QString::number(upload_.session->ticksLeft()));
     if (progressb1->value() != 0)
         ST_wait->hide();
 }
@@ -193,7 +194,7 @@ void TFmain::uploadFailed(const QString &text, Prompts::Icon icon)
     Timer1->stop();
     releaseWorker();
     // What the worker handed over before it ended is shown before the idle state.
-    uploadEvents_->deliverQueued();
+    upload_.events->deliverQueued();
     prompts_.message({text, QStringLiteral("Ошибка"), icon});
     hideUploadStatus();
     SetIdleState();
@@ -209,7 +210,7 @@ void TFmain::hideUploadStatus()
 
 bool TFmain::uploadUnderWay() const
 {
-    return upload_ && !upload_->over();
+    return upload_.session && !upload_.session->over();
 }
 
 void TFmain::closeEvent(QCloseEvent *event)
@@ -235,12 +236,12 @@ void TFmain::abandonUpload()
 {
     Timer1->stop();
     releaseWorker();
-    uploadEvents_->dropQueued();
+    upload_.events->dropQueued();
 }
 
 // Waits for the worker of the last upload to end and frees it with the
 // rest of that upload; a step under way ends within a read time-out.
 void TFmain::releaseWorker()
 {
-    upload_.reset();
+    upload_.session.reset();
 }
