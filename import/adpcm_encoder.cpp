@@ -24,6 +24,16 @@ void putCode(QByteArray &stream, int64_t sample, uint8_t code)
     byte = static_cast<char>(sample % 2 == 0 ? (byte & 0x0F) | (code << 4) : (byte & 0xF0) | code);
 }
 
+// 2^34 / step, rounded up: (4 * |difference| * it) >> 34 is 4 * |difference|
+// / step exactly for any difference of two samples, without dividing.
+constexpr std::array<uint64_t, kStepIndices> kStepReciprocals = [] {
+    std::array<uint64_t, kStepIndices> reciprocals{};
+    for (size_t i = 0; i < reciprocals.size(); ++i)
+        reciprocals[i] =
+            ((uint64_t{1} << 34) + uint64_t(kAdpcmStepSizes[i]) - 1) / uint64_t(kAdpcmStepSizes[i]);
+    return reciprocals;
+}();
+
 int32_t decoded(int32_t predictor, int stepIndex, uint8_t code)
 {
     return std::clamp(predictor + kAdpcmByteTables.difference[stepIndex][code], -32767, 32767);
@@ -77,7 +87,9 @@ private:
         uint16_t parent; // slot of the path it extends
         uint8_t code;
     };
-    struct Bucket { // the cheapest offers landing on one step index, cheapest first
+    // The cheapest offers landing on one step index, cheapest first.
+    struct Bucket {
+        int64_t limit = INT64_MAX; // what an offer must cost less than to be kept
         int count = 0;
         std::array<Offer, kMostPerStepIndex> offers;
     };
@@ -98,79 +110,83 @@ private:
     void extend(int32_t target)
     {
         for (size_t slot = 0; slot < paths_.size(); ++slot) {
-            const Path &path = paths_[slot];
-            const int32_t step = kAdpcmStepSizes[static_cast<size_t>(path.stepIndex)];
+            const Path path = paths_[slot];
             const int32_t difference = target - path.predictor;
             const uint8_t sign = difference < 0 ? 8 : 0;
-            const int nearest = std::min(7, 4 * std::abs(difference) / step);
+            const auto quarters = (uint64_t(4 * std::abs(difference))
+                                   * kStepReciprocals[static_cast<size_t>(path.stepIndex)])
+                                  >> 34;
+            const int nearest = static_cast<int>(std::min<uint64_t>(7, quarters));
             const int lowest = std::max(0, nearest - 1);
             const int highest = std::min(7, nearest + 1);
             for (int magnitude = lowest; magnitude <= highest; ++magnitude)
-                offer(target, slot, sign | magnitude);
+                offer(target, path, slot, sign | magnitude);
             if (nearest >= 2 && (lowest > 4 || highest < 4))
-                offer(target, slot, sign | 4);
+                offer(target, path, slot, sign | 4);
             if (nearest <= 1)
-                offer(target, slot, sign ^ 8);
+                offer(target, path, slot, sign ^ 8);
         }
         collect();
     }
 
-    void offer(int32_t target, size_t slot, uint8_t code)
+    [[gnu::always_inline]] void offer(int32_t target, const Path &path, size_t slot, uint8_t code)
     {
-        const Path &path = paths_[slot];
         const int32_t predictor = decoded(path.predictor, path.stepIndex, code);
         const int64_t error = target - predictor;
         const int64_t cost = path.cost + error * error;
         const int stepIndex = kAdpcmByteTables.nextIndex[path.stepIndex][code];
         Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
-        if (bucket.count == width_ && cost >= bucket.offers[static_cast<size_t>(width_ - 1)].cost)
+        if (cost >= bucket.limit)
             return;
         if (bucket.count == 0)
-            touched_.push_back(stepIndex);
+            touched_[touchedCount_++] = static_cast<uint8_t>(stepIndex);
         place(bucket, {cost, predictor, static_cast<uint16_t>(slot), code},
               kAdpcmStepSizes[static_cast<size_t>(stepIndex)] >> 5);
     }
 
-    void place(Bucket &bucket, const Offer &offer, int32_t nearness)
+    // Keeps the offer among the bucket's cheapest unless a kept one is its
+    // twin (nearly the same predictor) and costs no more. A dearer twin
+    // leaves for it, or else the dearest kept one when the bucket is full.
+    [[gnu::noinline]] void place(Bucket &bucket, const Offer &offer, int32_t nearness)
     {
-        auto *const begin = bucket.offers.begin();
-        auto *end = begin + bucket.count;
-        auto *const twin = std::find_if(begin, end, [&](const Offer &kept) {
-            return std::abs(kept.predictor - offer.predictor) <= nearness;
-        });
-        if (twin != end) {
-            if (twin->cost <= offer.cost)
-                return;
-            std::move(twin + 1, end, twin);
-            --end;
-            --bucket.count;
+        Offer *const offers = bucket.offers.data();
+        const int count = bucket.count;
+        int leaving = count < width_ ? count : width_ - 1;
+        for (int k = 0; k < count; ++k) {
+            if (std::abs(offers[k].predictor - offer.predictor) <= nearness) {
+                if (offers[k].cost <= offer.cost)
+                    return;
+                leaving = k;
+                break;
+            }
         }
-        auto *const at =
-            std::find_if(begin, end, [&](const Offer &kept) { return kept.cost > offer.cost; });
-        if (bucket.count < width_) {
-            std::move_backward(at, end, end + 1);
+        offers[leaving] = offer;
+        for (int k = leaving; k > 0 && offers[k - 1].cost > offers[k].cost; --k)
+            std::swap(offers[k - 1], offers[k]);
+        if (leaving == count)
             ++bucket.count;
-        } else {
-            std::move_backward(at, end - 1, end);
-        }
-        *at = offer;
+        if (bucket.count == width_)
+            bucket.limit = offers[width_ - 1].cost;
     }
 
     // The kept offers become the live paths of this step.
     void collect()
     {
         const int64_t t = t_;
+        Link *const links = &link(t, 0);
         paths_.clear();
-        for (int stepIndex : touched_) {
+        for (int touched = 0; touched < touchedCount_; ++touched) {
+            const int stepIndex = touched_[static_cast<size_t>(touched)];
             Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
             for (int k = 0; k < bucket.count; ++k) {
                 const Offer &kept = bucket.offers[static_cast<size_t>(k)];
-                link(t, static_cast<int>(paths_.size())) = {kept.parent, kept.code};
+                links[paths_.size()] = {kept.parent, kept.code};
                 paths_.push_back({kept.cost, kept.predictor, stepIndex});
             }
             bucket.count = 0;
+            bucket.limit = INT64_MAX;
         }
-        touched_.clear();
+        touchedCount_ = 0;
         pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(paths_.size());
     }
 
@@ -252,8 +268,10 @@ private:
     int width_;
     std::vector<Path> paths_; // live paths; a path's position is its slot in the step's links
     std::array<Bucket, kStepIndices> buckets_{};
-    std::vector<int> touched_; // step indices with offers, in the order first offered
-    std::vector<Link> links_;  // kHistory rows of a slot per path
+    // The step indices with offers, in the order first offered.
+    std::array<uint8_t, kStepIndices> touched_{};
+    int touchedCount_ = 0;
+    std::vector<Link> links_; // kHistory rows of a slot per path
     std::array<int, kHistory> pathCounts_{};
     std::array<int64_t, kMostPaths> seen_{};
     int64_t stamp_ = 0;
