@@ -16,6 +16,7 @@ constexpr int kMostPaths = kStepIndices * kMostPerStepIndex;
 // full (long quiet stretches), the best path decides the oldest kHold steps.
 constexpr int64_t kHistory = 2048;
 constexpr int64_t kHold = 512;
+constexpr int64_t kRecentSteps = 32;
 constexpr int64_t kProgressInterval = int64_t{1} << 16;
 
 void putCode(QByteArray &stream, int64_t sample, uint8_t code)
@@ -106,9 +107,13 @@ private:
     // Offers to every live path the codes worth trying for sample t: the
     // magnitudes around the nearest one, the jump of magnitude 4 that grows
     // the step less when the signal rises steeply, and the other sign of
-    // the smallest code, which keeps the step small on a flat stretch.
+    // the smallest code, which keeps the step small on a flat stretch. A
+    // path dearer than the best by more than the best one's recent error
+    // seldom wins; it takes only the nearest code and the jump of 4, which
+    // keeps it alive for a sudden change at a fraction of the work.
     void extend(int32_t target)
     {
+        const int64_t fullyExtended = bestCost_ + recentError_;
         for (size_t slot = 0; slot < paths_.size(); ++slot) {
             const Path path = paths_[slot];
             const int32_t difference = target - path.predictor;
@@ -117,6 +122,12 @@ private:
                                    * kStepReciprocals[static_cast<size_t>(path.stepIndex)])
                                   >> 34;
             const int nearest = static_cast<int>(std::min<uint64_t>(7, quarters));
+            if (path.cost > fullyExtended) {
+                offer(target, path, slot, sign | nearest);
+                if (nearest >= 2 && nearest != 4)
+                    offer(target, path, slot, sign | 4);
+                continue;
+            }
             const int lowest = std::max(0, nearest - 1);
             const int highest = std::min(7, nearest + 1);
             for (int magnitude = lowest; magnitude <= highest; ++magnitude)
@@ -188,6 +199,9 @@ private:
         }
         touchedCount_ = 0;
         pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(paths_.size());
+        const int64_t best = paths_[static_cast<size_t>(bestSlot())].cost;
+        recentError_ += best - bestCost_ - recentError_ / kRecentSteps;
+        bestCost_ = best;
     }
 
     // Writes the codes every live path agrees on; where they disagree too
@@ -275,8 +289,10 @@ private:
     std::array<int, kHistory> pathCounts_{};
     std::array<int64_t, kMostPaths> seen_{};
     int64_t stamp_ = 0;
-    int64_t t_ = 0;       // the step the next sample takes
-    int64_t emitted_ = 0; // the first step whose code is not written yet
+    int64_t bestCost_ = 0;
+    int64_t recentError_ = 0; // the best path's error over about the last kRecentSteps steps
+    int64_t t_ = 0;           // the step the next sample takes
+    int64_t emitted_ = 0;     // the first step whose code is not written yet
     QByteArray stream_;
 };
 

@@ -10,11 +10,12 @@
 // Reports how many samples are encoded so far; may throw to stop the work.
 using EncodingProgress = std::function<void(int64_t samplesDone)>;
 
-// How widely the search looks. Each path more per step index keeps more
-// step indices alive and costs several times the time (4 takes about four
-// times as long as 3) for a few hundredths of a dB.
+// How widely the search looks: the most paths kept per step index. Each
+// one more keeps more paths alive and costs about a third more time for a
+// few hundredths of a dB; below 4, single clips fall a tenth of a dB short
+// of the best any search finds.
 struct AdpcmSearchWidth {
-    int pathsPerStepIndex = 3; // 1..8
+    int pathsPerStepIndex = 4; // 1..8
 };
 
 // The device's IMA ADPCM stream for samples: one continuous stream from
