@@ -52,6 +52,7 @@ public:
         : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
           links_(static_cast<size_t>(kHistory * kStepIndices * width_))
     {
+        paths_.reserve(static_cast<size_t>(kStepIndices * width_));
         paths_.push_back({0, 0, 0});
     }
 
@@ -149,10 +150,16 @@ private:
         Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
         if (cost >= bucket.limit)
             return;
-        if (bucket.count == 0)
+        const Offer made{cost, predictor, static_cast<uint16_t>(slot), code};
+        if (bucket.count == 0) {
             touched_[touchedCount_++] = static_cast<uint8_t>(stepIndex);
-        place(bucket, {cost, predictor, static_cast<uint16_t>(slot), code},
-              kAdpcmStepSizes[static_cast<size_t>(stepIndex)] >> 5);
+            bucket.offers[0] = made;
+            bucket.count = 1;
+            if (width_ == 1)
+                bucket.limit = cost;
+            return;
+        }
+        place(bucket, made, kAdpcmStepSizes[static_cast<size_t>(stepIndex)] >> 5);
     }
 
     // Keeps the offer among the bucket's cheapest unless a kept one is its
@@ -186,9 +193,11 @@ private:
         const int64_t t = t_;
         Link *const links = &link(t, 0);
         paths_.clear();
+        int64_t best = INT64_MAX;
         for (int touched = 0; touched < touchedCount_; ++touched) {
             const int stepIndex = touched_[static_cast<size_t>(touched)];
             Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
+            best = std::min(best, bucket.offers[0].cost);
             for (int k = 0; k < bucket.count; ++k) {
                 const Offer &kept = bucket.offers[static_cast<size_t>(k)];
                 links[paths_.size()] = {kept.parent, kept.code};
@@ -199,7 +208,6 @@ private:
         }
         touchedCount_ = 0;
         pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(paths_.size());
-        const int64_t best = paths_[static_cast<size_t>(bestSlot())].cost;
         recentError_ += best - bestCost_ - recentError_ / kRecentSteps;
         bestCost_ = best;
     }
