@@ -170,17 +170,21 @@ private:
         Offer *const offers = bucket.offers.data();
         const int count = bucket.count;
         int leaving = count < width_ ? count : width_ - 1;
+        // |kept - offered| <= nearness as one unsigned comparison
+        const auto lowestTwin = static_cast<uint32_t>(offer.predictor - nearness);
+        const auto twinSpan = static_cast<uint32_t>(2 * nearness);
         for (int k = 0; k < count; ++k) {
-            if (std::abs(offers[k].predictor - offer.predictor) <= nearness) {
+            if (static_cast<uint32_t>(offers[k].predictor) - lowestTwin <= twinSpan) {
                 if (offers[k].cost <= offer.cost)
                     return;
                 leaving = k;
                 break;
             }
         }
-        offers[leaving] = offer;
-        for (int k = leaving; k > 0 && offers[k - 1].cost > offers[k].cost; --k)
-            std::swap(offers[k - 1], offers[k]);
+        int at = leaving;
+        for (; at > 0 && offers[at - 1].cost > offer.cost; --at)
+            offers[at] = offers[at - 1];
+        offers[at] = offer;
         if (leaving == count)
             ++bucket.count;
         if (bucket.count == width_)
