@@ -129,11 +129,12 @@ private:
                     offer(target, path, slot, sign | 4);
                 continue;
             }
-            const int lowest = std::max(0, nearest - 1);
-            const int highest = std::min(7, nearest + 1);
-            for (int magnitude = lowest; magnitude <= highest; ++magnitude)
-                offer(target, path, slot, sign | magnitude);
-            if (nearest >= 2 && (lowest > 4 || highest < 4))
+            if (nearest > 0)
+                offer(target, path, slot, sign | (nearest - 1));
+            offer(target, path, slot, sign | nearest);
+            if (nearest < 7)
+                offer(target, path, slot, sign | (nearest + 1));
+            if (nearest == 2 || nearest >= 6)
                 offer(target, path, slot, sign | 4);
             if (nearest <= 1)
                 offer(target, path, slot, sign ^ 8);
