@@ -106,12 +106,13 @@ private:
     }
 
     // Offers to every live path the codes worth trying for sample t: the
-    // magnitudes around the nearest one, the jump of magnitude 4 that grows
-    // the step less when the signal rises steeply, and the other sign of
-    // the smallest code, which keeps the step small on a flat stretch. A
-    // path dearer than the best by more than the best one's recent error
-    // seldom wins; it takes only the nearest code and the jump of 4, which
-    // keeps it alive for a sudden change at a fraction of the work.
+    // magnitudes around the nearest one (below it only from 2 up: a nearest
+    // 1 seldom gains by 0), the jump of magnitude 4 that grows the step less
+    // when the signal rises steeply, and at a nearest 0 the other sign,
+    // which keeps the step small on a flat stretch. A path dearer than the
+    // best by more than the best one's recent error seldom wins; it takes
+    // only the nearest code, and the jump of 4 on a rise, which keeps it
+    // alive for a sudden change at a fraction of the work.
     void extend(int32_t target)
     {
         const int64_t fullyExtended = bestCost_ + recentError_;
@@ -125,18 +126,18 @@ private:
             const int nearest = static_cast<int>(std::min<uint64_t>(7, quarters));
             if (path.cost > fullyExtended) {
                 offer(target, path, slot, sign | nearest);
-                if (nearest >= 2 && nearest != 4)
+                if (nearest == 2 || nearest == 3)
                     offer(target, path, slot, sign | 4);
                 continue;
             }
-            if (nearest > 0)
+            if (nearest >= 2)
                 offer(target, path, slot, sign | (nearest - 1));
             offer(target, path, slot, sign | nearest);
             if (nearest < 7)
                 offer(target, path, slot, sign | (nearest + 1));
             if (nearest == 2 || nearest >= 6)
                 offer(target, path, slot, sign | 4);
-            if (nearest <= 1)
+            if (nearest == 0)
                 offer(target, path, slot, sign ^ 8);
         }
         collect();
