@@ -107,12 +107,12 @@ private:
 
     // Offers to every live path the codes worth trying for sample t: the
     // magnitudes around the nearest one (below it only from 2 up: a nearest
-    // 1 seldom gains by 0), the jump of magnitude 4 that grows the step less
-    // when the signal rises steeply, and at a nearest 0 the other sign,
-    // which keeps the step small on a flat stretch. A path dearer than the
-    // best by more than the best one's recent error seldom wins; it takes
-    // only the nearest code, and the jump of 4 on a rise, which keeps it
-    // alive for a sudden change at a fraction of the work.
+    // 1 seldom gains by 0) and at a nearest 0 the other sign, which keeps
+    // the step small on a flat stretch. A path dearer than the best by more
+    // than the best one's recent error seldom wins; it takes only the
+    // nearest code, and where that is 2 or 3 the jump of magnitude 4 too:
+    // such paths stay alive at a fraction of the work, with a larger step
+    // ready for a sudden rise.
     void extend(int32_t target)
     {
         const int64_t fullyExtended = bestCost_ + recentError_;
@@ -135,8 +135,6 @@ private:
             offer(target, path, slot, sign | nearest);
             if (nearest < 7)
                 offer(target, path, slot, sign | (nearest + 1));
-            if (nearest == 2 || nearest >= 6)
-                offer(target, path, slot, sign | 4);
             if (nearest == 0)
                 offer(target, path, slot, sign ^ 8);
         }
