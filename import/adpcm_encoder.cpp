@@ -141,6 +141,8 @@ private:
         collect();
     }
 
+    // Inlined at each of its calls: it runs a hundred times a sample, and
+    // most offers end at the first test of the bucket's limit.
     [[gnu::always_inline]] void offer(int32_t target, const Path &path, size_t slot, uint8_t code)
     {
         const int32_t predictor = decoded(path.predictor, path.stepIndex, code);
@@ -165,6 +167,7 @@ private:
     // Keeps the offer among the bucket's cheapest unless a kept one is its
     // twin (nearly the same predictor) and costs no more. A dearer twin
     // leaves for it, or else the dearest kept one when the bucket is full.
+    // Out of line, which keeps the inlined offers small.
     [[gnu::noinline]] void place(Bucket &bucket, const Offer &offer, int32_t nearness)
     {
         Offer *const offers = bucket.offers.data();
