@@ -52,7 +52,7 @@ public:
         : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
           links_(static_cast<size_t>(kHistory * kStepIndices * width_))
     {
-        paths_.reserve(static_cast<size_t>(kStepIndices * width_));
+        paths_.reserve(static_cast<size_t>(kStepIndices) * static_cast<size_t>(width_));
         paths_.push_back({0, 0, 0});
     }
 
