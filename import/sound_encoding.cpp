@@ -33,6 +33,14 @@ QByteArray pcm16(std::span<const int16_t> samples)
     return bytes;
 }
 
+// Signal power over error power in dB; infinity for no error.
+double snrDbOf(double signal, double error)
+{
+    if (error == 0)
+        return std::numeric_limits<double>::infinity();
+    return 10 * std::log10(signal / error);
+}
+
 } // namespace
 
 QByteArray encodeSound(std::span<const int16_t> samples, Encoding encoding,
@@ -86,9 +94,7 @@ QByteArray SoundEncoder::finish()
 
 double SoundEncoder::snrDb() const
 {
-    if (error_ == 0)
-        return std::numeric_limits<double>::infinity();
-    return 10 * std::log10(signal_ / error_);
+    return snrDbOf(signal_, error_);
 }
 
 int64_t encodedSize(int64_t sampleCount, Encoding encoding)
@@ -144,7 +150,5 @@ double encodingSnrDb(std::span<const int16_t> samples, Encoding encoding, const 
             break;
         }
     }
-    if (error == 0)
-        return std::numeric_limits<double>::infinity();
-    return 10 * std::log10(signal / error);
+    return snrDbOf(signal, error);
 }
