@@ -1,335 +1,166 @@
 #include "import/adpcm_encoder.h"
 
 #include "audio/adpcm_bytes.h"
+#include "import/adpcm_search.h"
 
 #include <algorithm>
-#include <array>
+#include <deque>
+#include <future>
 #include <vector>
 
 namespace {
 
-constexpr int kStepIndices = 89;
-constexpr int kMostPerStepIndex = 8;
-constexpr int kMostPaths = kStepIndices * kMostPerStepIndex;
-// Steps whose choices are kept for tracing back. Paths nearly always meet
-// within a few dozen steps; where they have not met when this history is
-// full (long quiet stretches), the best path decides the oldest kHold steps.
-constexpr int64_t kHistory = 2048;
-constexpr int64_t kHold = 512;
-constexpr int64_t kRecentSteps = 32;
+// Samples a segment takes: long enough that the join at its start is a
+// small part of it, short enough that a few seconds of sound keep both
+// processors busy.
+constexpr int64_t kSegmentSamples = int64_t{1} << 16;
+// Segments searched at once; more would only hold more memory.
+constexpr size_t kSegmentsInFlight = 2;
 constexpr int64_t kProgressInterval = int64_t{1} << 16;
 
-void putCode(QByteArray &stream, int64_t sample, uint8_t code)
+int64_t squared(int64_t value)
 {
-    char &byte = stream[static_cast<qsizetype>(sample / 2)];
-    byte = static_cast<char>(sample % 2 == 0 ? (byte & 0x0F) | (code << 4) : (byte & 0xF0) | code);
-}
-
-// 2^34 / step, rounded up: (4 * |difference| * it) >> 34 is 4 * |difference|
-// / step exactly for any difference of two samples, without dividing.
-constexpr std::array<uint64_t, kStepIndices> kStepReciprocals = [] {
-    std::array<uint64_t, kStepIndices> reciprocals{};
-    for (size_t i = 0; i < reciprocals.size(); ++i)
-        reciprocals[i] =
-            ((uint64_t{1} << 34) + uint64_t(kAdpcmStepSizes[i]) - 1) / uint64_t(kAdpcmStepSizes[i]);
-    return reciprocals;
-}();
-
-int32_t decoded(int32_t predictor, int stepIndex, uint8_t code)
-{
-    return std::clamp(predictor + kAdpcmByteTables.difference[stepIndex][code], -32767, 32767);
+    return value * value;
 }
 
 } // namespace
 
-// A Viterbi search over code sequences, pruned to a few paths per step
-// index. Two paths with the same step index and nearly the same predictor
-// have nearly the same future, so only the cheaper one is kept.
-class AdpcmEncoder::Search
+// The sound cut into segments of kSegmentSamples, each searched from the
+// decoder's initial state on a thread of its own. The searches are joined in
+// order: the search the stream so far ends in (the chain) goes on over the
+// next segment's samples until one of its paths is in exactly the decoder
+// state the segment's own stream is in at the same sample. From there both
+// would play the same, so the stream is the chain's codes up to that sample
+// and the segment's after it, and the segment's search becomes the chain.
+// Searches from different states meet within a few hundred to a few
+// thousand samples; where they never meet in a segment, the chain takes the
+// whole of it, as one search would. The cuts fall at fixed sample counts,
+// so the stream does not depend on how the samples arrive.
+class AdpcmEncoder::Segments
 {
 public:
-    explicit Search(int pathsPerStepIndex)
-        : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
-          links_(static_cast<size_t>(kHistory * kStepIndices * width_))
-    {
-        paths_.reserve(static_cast<size_t>(kStepIndices) * static_cast<size_t>(width_));
-        paths_.push_back({0, 0, 0});
-    }
+    explicit Segments(AdpcmSearchWidth width) : width_(width) {}
 
     void add(std::span<const int16_t> samples)
     {
-        stream_.resize(static_cast<qsizetype>((t_ + static_cast<int64_t>(samples.size()) + 1) / 2),
-                       '\0');
-        for (int16_t sample : samples) {
-            extend(sample);
-            if (t_ + 1 - emitted_ == kHistory)
-                settle(t_);
-            ++t_;
+        while (!samples.empty()) {
+            const auto taken =
+                std::min(samples.size(), static_cast<size_t>(kSegmentSamples) - filling_.size());
+            filling_.insert(filling_.end(), samples.begin(), samples.begin() + taken);
+            samples = samples.subspan(taken);
+            if (filling_.size() == static_cast<size_t>(kSegmentSamples))
+                launch();
         }
     }
 
     QByteArray finish()
     {
-        if (t_ > 0)
-            emitThrough(t_ - 1, bestSlot());
+        if (!filling_.empty())
+            launch();
+        while (!inFlight_.empty())
+            joinOldest();
+        if (!chain_)
+            return {};
+        const int best = chain_->bestPath();
+        squaredError_ += chain_->costOf(best);
+        stream_ += chain_->finishOn(best);
         return std::move(stream_);
     }
 
-    int64_t squaredError() const { return paths_[static_cast<size_t>(bestSlot())].cost; }
+    int64_t squaredError() const { return squaredError_; }
 
 private:
-    struct Path {
-        int64_t cost; // squared error so far
-        int32_t predictor;
-        int32_t stepIndex;
-    };
-    struct Offer {
-        int64_t cost;
-        int32_t predictor;
-        uint16_t parent; // slot of the path it extends
-        uint8_t code;
-    };
-    // The cheapest offers landing on one step index, cheapest first.
-    struct Bucket {
-        int64_t limit = INT64_MAX; // what an offer must cost less than to be kept
-        int count = 0;
-        std::array<Offer, kMostPerStepIndex> offers;
-    };
-    struct Link {
-        uint16_t parent;
-        uint8_t code;
+    struct Segment {
+        std::vector<int16_t> samples;
+        std::future<std::unique_ptr<AdpcmSearch>> search; // ends before samples go
     };
 
-    Link &link(int64_t step, int slot)
+    void launch()
     {
-        return links_[static_cast<size_t>((step % kHistory) * kStepIndices * width_ + slot)];
+        if (inFlight_.size() == kSegmentsInFlight)
+            joinOldest();
+        Segment &segment = inFlight_.emplace_back();
+        segment.samples.swap(filling_);
+        segment.search =
+            std::async(std::launch::async, [width = width_.pathsPerStepIndex,
+                                            samples = std::span<const int16_t>(segment.samples)] {
+                auto search = std::make_unique<AdpcmSearch>(width);
+                search->add(samples);
+                return search;
+            });
     }
 
-    // Offers to every live path the codes worth trying for sample t: the
-    // magnitudes around the nearest one (below it only from 2 up: a nearest
-    // 1 seldom gains by 0) and at a nearest 0 the other sign, which keeps
-    // the step small on a flat stretch. A path dearer than the best by more
-    // than the best one's recent error seldom wins; it takes only the
-    // nearest code, and where that is 2 or 3 the jump of magnitude 4 too:
-    // such paths stay alive at a fraction of the work, with a larger step
-    // ready for a sudden rise.
-    void extend(int32_t target)
+    void joinOldest()
     {
-        const int64_t fullyExtended = bestCost_ + recentError_;
-        for (size_t slot = 0; slot < paths_.size(); ++slot) {
-            const Path path = paths_[slot];
-            const int32_t difference = target - path.predictor;
-            const uint8_t sign = difference < 0 ? 8 : 0;
-            const auto quarters = (uint64_t(4 * std::abs(difference))
-                                   * kStepReciprocals[static_cast<size_t>(path.stepIndex)])
-                                  >> 34;
-            const int nearest = static_cast<int>(std::min<uint64_t>(7, quarters));
-            if (path.cost > fullyExtended) {
-                offer(target, path, slot, sign | nearest);
-                if (nearest == 2 || nearest == 3)
-                    offer(target, path, slot, sign | 4);
-                continue;
-            }
-            if (nearest >= 2)
-                offer(target, path, slot, sign | (nearest - 1));
-            offer(target, path, slot, sign | nearest);
-            if (nearest < 7)
-                offer(target, path, slot, sign | (nearest + 1));
-            if (nearest == 0)
-                offer(target, path, slot, sign ^ 8);
-        }
-        collect();
+        std::unique_ptr<AdpcmSearch> search = inFlight_.front().search.get();
+        const std::vector<int16_t> samples = std::move(inFlight_.front().samples);
+        inFlight_.pop_front();
+        if (!chain_)
+            chain_ = std::move(search);
+        else
+            join(samples, std::move(search));
     }
 
-    // Inlined at each of its calls: it runs a hundred times a sample, and
-    // most offers end at the first test of the bucket's limit.
-    [[gnu::always_inline]] void offer(int32_t target, const Path &path, size_t slot, uint8_t code)
+    void join(std::span<const int16_t> samples, std::unique_ptr<AdpcmSearch> next)
     {
-        const int32_t predictor = decoded(path.predictor, path.stepIndex, code);
-        const int64_t error = target - predictor;
-        const int64_t cost = path.cost + error * error;
-        const int stepIndex = kAdpcmByteTables.nextIndex[path.stepIndex][code];
-        Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
-        if (cost >= bucket.limit)
-            return;
-        const Offer made{cost, predictor, static_cast<uint16_t>(slot), code};
-        if (bucket.count == 0) {
-            touched_[touchedCount_++] = static_cast<uint8_t>(stepIndex);
-            bucket.offers[0] = made;
-            bucket.count = 1;
-            if (width_ == 1)
-                bucket.limit = cost;
-            return;
-        }
-        place(bucket, made, kAdpcmStepSizes[static_cast<size_t>(stepIndex)] >> 5);
-    }
-
-    // Keeps the offer among the bucket's cheapest unless a kept one is its
-    // twin (nearly the same predictor) and costs no more. A dearer twin
-    // leaves for it, or else the dearest kept one when the bucket is full.
-    // Out of line, which keeps the inlined offers small.
-    [[gnu::noinline]] void place(Bucket &bucket, const Offer &offer, int32_t nearness)
-    {
-        Offer *const offers = bucket.offers.data();
-        const int count = bucket.count;
-        int leaving = count < width_ ? count : width_ - 1;
-        // |kept - offered| <= nearness as one unsigned comparison
-        const auto lowestTwin = static_cast<uint32_t>(offer.predictor - nearness);
-        const auto twinSpan = static_cast<uint32_t>(2 * nearness);
-        for (int k = 0; k < count; ++k) {
-            if (static_cast<uint32_t>(offers[k].predictor) - lowestTwin <= twinSpan) {
-                if (offers[k].cost <= offer.cost)
-                    return;
-                leaving = k;
-                break;
-            }
-        }
-        int at = leaving;
-        for (; at > 0 && offers[at - 1].cost > offer.cost; --at)
-            offers[at] = offers[at - 1];
-        offers[at] = offer;
-        if (leaving == count)
-            ++bucket.count;
-        if (bucket.count == width_)
-            bucket.limit = offers[width_ - 1].cost;
-    }
-
-    // The kept offers become the live paths of this step.
-    void collect()
-    {
-        const int64_t t = t_;
-        Link *const links = &link(t, 0);
-        paths_.clear();
-        int64_t best = INT64_MAX;
-        for (int touched = 0; touched < touchedCount_; ++touched) {
-            const int stepIndex = touched_[static_cast<size_t>(touched)];
-            Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
-            best = std::min(best, bucket.offers[0].cost);
-            for (int k = 0; k < bucket.count; ++k) {
-                const Offer &kept = bucket.offers[static_cast<size_t>(k)];
-                links[paths_.size()] = {kept.parent, kept.code};
-                paths_.push_back({kept.cost, kept.predictor, stepIndex});
-            }
-            bucket.count = 0;
-            bucket.limit = INT64_MAX;
-        }
-        touchedCount_ = 0;
-        pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(paths_.size());
-        recentError_ += best - bestCost_ - recentError_ / kRecentSteps;
-        bestCost_ = best;
-    }
-
-    // Writes the codes every live path agrees on; where they disagree too
-    // far back, keeps only the paths through the best one's choices.
-    void settle(int64_t t)
-    {
-        const int64_t hold = emitted_ + kHold - 1;
-        std::vector<int> heads(paths_.size());
-        for (size_t slot = 0; slot < heads.size(); ++slot)
-            heads[slot] = static_cast<int>(slot);
-        for (int64_t step = t; step >= hold; --step) {
-            if (heads.size() == 1) {
-                emitThrough(step, heads.front());
+        TAdpcmState played;
+        int64_t replacedError = 0; // of next's own codes up to the meeting
+        const int64_t start = chain_->samples();
+        chain_->makeRoom(static_cast<int64_t>(samples.size()));
+        for (int64_t t = 0; t < next->written(); ++t) {
+            const int32_t sample = samples[static_cast<size_t>(t)];
+            chain_->step(sample);
+            replacedError += squared(sample - AdpcmDecode(adpcmCodeAt(next->stream(), t), played));
+            const int path = chain_->pathInState(played.Predictor, played.StepIndex);
+            // Meeting on the chain's best path keeps the stream as good as
+            // one search's; on a dearer one it loses a little.
+            if (path >= 0 && chain_->costOf(path) == chain_->bestCost()) {
+                squaredError_ += chain_->costOf(path) - replacedError;
+                handOver(start, t + 1, std::move(next), chain_->finishOn(path));
                 return;
             }
-            heads = parentsOf(step, heads);
         }
-        int slot = bestSlot();
-        for (int64_t step = t; step > hold; --step)
-            slot = link(step, slot).parent;
-        keepDescendantsOf(hold, slot, t);
-        emitThrough(hold, slot);
+        chain_->add(samples.subspan(static_cast<size_t>(next->written())));
     }
 
-    std::vector<int> parentsOf(int64_t step, const std::vector<int> &heads)
+    // The chain's codes up to count samples into next's segment replace
+    // next's own, and next becomes the chain.
+    void handOver(int64_t start, int64_t count, std::unique_ptr<AdpcmSearch> next,
+                  QByteArray chainStream)
     {
-        ++stamp_;
-        std::vector<int> parents;
-        for (int slot : heads) {
-            const int parent = link(step, slot).parent;
-            if (seen_[static_cast<size_t>(parent)] != stamp_) {
-                seen_[static_cast<size_t>(parent)] = stamp_;
-                parents.push_back(parent);
-            }
-        }
-        return parents;
+        for (int64_t t = 0; t < count; ++t)
+            putAdpcmCode(next->stream(), t, adpcmCodeAt(chainStream, start + t));
+        chainStream.truncate(static_cast<qsizetype>(start / 2));
+        stream_ += chainStream;
+        chain_ = std::move(next);
     }
 
-    void keepDescendantsOf(int64_t step, int slot, int64_t t)
-    {
-        std::vector<char> kept(kMostPaths, 0);
-        kept[static_cast<size_t>(slot)] = 1;
-        for (int64_t later = step + 1; later <= t; ++later) {
-            std::vector<char> next(kMostPaths, 0);
-            for (int s = 0; s < pathCounts_[static_cast<size_t>(later % kHistory)]; ++s)
-                next[static_cast<size_t>(s)] = kept[link(later, s).parent];
-            kept.swap(next);
-        }
-        size_t live = 0;
-        for (size_t s = 0; s < paths_.size(); ++s) {
-            if (!kept[s])
-                continue;
-            link(t, static_cast<int>(live)) = link(t, static_cast<int>(s));
-            paths_[live++] = paths_[s];
-        }
-        paths_.resize(live);
-        pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(live);
-    }
-
-    void emitThrough(int64_t step, int slot)
-    {
-        for (int64_t s = step; s >= emitted_; --s) {
-            const Link &choice = link(s, slot);
-            putCode(stream_, s, choice.code);
-            slot = choice.parent;
-        }
-        emitted_ = step + 1;
-    }
-
-    int bestSlot() const
-    {
-        const auto best =
-            std::min_element(paths_.begin(), paths_.end(),
-                             [](const Path &a, const Path &b) { return a.cost < b.cost; });
-        return static_cast<int>(best - paths_.begin());
-    }
-
-    int width_;
-    std::vector<Path> paths_; // live paths; a path's position is its slot in the step's links
-    std::array<Bucket, kStepIndices> buckets_{};
-    // The step indices with offers, in the order first offered.
-    std::array<uint8_t, kStepIndices> touched_{};
-    int touchedCount_ = 0;
-    std::vector<Link> links_; // kHistory rows of a slot per path
-    std::array<int, kHistory> pathCounts_{};
-    std::array<int64_t, kMostPaths> seen_{};
-    int64_t stamp_ = 0;
-    int64_t bestCost_ = 0;
-    int64_t recentError_ = 0; // the best path's error over about the last kRecentSteps steps
-    int64_t t_ = 0;           // the step the next sample takes
-    int64_t emitted_ = 0;     // the first step whose code is not written yet
-    QByteArray stream_;
+    const AdpcmSearchWidth width_;
+    std::vector<int16_t> filling_; // the samples of the segment to come
+    std::deque<Segment> inFlight_;
+    std::unique_ptr<AdpcmSearch> chain_;
+    QByteArray stream_;        // the codes before the chain's
+    int64_t squaredError_ = 0; // of stream_'s playback
 };
 
-AdpcmEncoder::AdpcmEncoder(AdpcmSearchWidth width)
-    : search_(std::make_unique<Search>(width.pathsPerStepIndex))
+AdpcmEncoder::AdpcmEncoder(AdpcmSearchWidth width) : segments_(std::make_unique<Segments>(width))
 {}
 
 AdpcmEncoder::~AdpcmEncoder() = default;
 
 void AdpcmEncoder::add(std::span<const int16_t> samples)
 {
-    search_->add(samples);
+    segments_->add(samples);
 }
 
 QByteArray AdpcmEncoder::finish()
 {
-    return search_->finish();
+    return segments_->finish();
 }
 
 int64_t AdpcmEncoder::squaredError() const
 {
-    return search_->squaredError();
+    return segments_->squaredError();
 }
 
 QByteArray encodeAdpcm(std::span<const int16_t> samples, AdpcmSearchWidth width,
@@ -353,15 +184,15 @@ QByteArray encodeAdpcmGreedy(std::span<const int16_t> samples)
         uint8_t best = 0;
         int32_t bestError = INT32_MAX;
         for (uint8_t code = 0; code < 16; ++code) {
-            const int32_t error =
-                std::abs(decoded(state.Predictor, state.StepIndex, code) - samples[i]);
+            TAdpcmState tried = state;
+            const int32_t error = std::abs(AdpcmDecode(code, tried) - samples[i]);
             if (error < bestError) {
                 best = code;
                 bestError = error;
             }
         }
         AdpcmDecode(best, state);
-        putCode(stream, static_cast<int64_t>(i), best);
+        putAdpcmCode(stream, static_cast<int64_t>(i), best);
     }
     return stream;
 }

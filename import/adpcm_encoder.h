@@ -23,7 +23,9 @@ struct AdpcmSearchWidth {
 // count leaves the last low nibble 0). The codes are chosen by a pruned
 // search over code sequences that minimises the squared error of what the
 // device's decoder will play back. Samples are added as they arrive; the
-// memory held is the stream and a fixed amount, whatever the length.
+// memory held is the stream and a fixed amount, whatever the length. Long
+// sounds are searched a few seconds at a time on all processors, each part
+// on its own, and the parts joined where their paths meet (see the .cpp).
 class AdpcmEncoder
 {
 public:
@@ -39,8 +41,8 @@ public:
     int64_t squaredError() const;
 
 private:
-    class Search;
-    std::unique_ptr<Search> search_;
+    class Segments;
+    std::unique_ptr<Segments> segments_;
 };
 
 // The stream for all of samples at once.

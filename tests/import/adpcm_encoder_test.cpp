@@ -1,5 +1,6 @@
 #include "audio/adpcm.h"
 #include "import/adpcm_encoder.h"
+#include "import/adpcm_search.h"
 #include "import/sound_encoding.h"
 #include "tools/demo/sound_signals.h"
 
@@ -29,6 +30,17 @@ std::vector<int16_t> concatenated(std::vector<int16_t> a, const std::vector<int1
 double snrOf(const std::vector<int16_t> &signal, const QByteArray &stream)
 {
     return encodingSnrDb(signal, Encoding::Adpcm, stream);
+}
+
+int64_t playbackError(const std::vector<int16_t> &signal, const QByteArray &stream)
+{
+    TAdpcmState state;
+    int64_t error = 0;
+    for (size_t i = 0; i < signal.size(); ++i) {
+        const int64_t played = AdpcmDecode(adpcmCodeAt(stream, int64_t(i)), state);
+        error += (signal[i] - played) * (signal[i] - played);
+    }
+    return error;
 }
 
 } // namespace
@@ -99,4 +111,30 @@ TEST(AdpcmEncoder, WidthAndProgressAndStopping)
     EXPECT_THROW(encodeAdpcm(signal, {}, [](int64_t) { throw std::runtime_error("stop"); }),
                  std::runtime_error);
     EXPECT_TRUE(encodeAdpcm(std::vector<int16_t>{}).isEmpty());
+}
+
+// A long sound is searched in parts side by side, joined where their paths
+// meet. Three whole parts and a short odd tail, which the search before it
+// takes over: the stream plays back with exactly the error reported, is as
+// good as one search over the whole sound, and is the same however the
+// samples arrive.
+TEST(AdpcmEncoder, LongSoundJoinedFromPartsAsOneSearchWouldEncodeIt)
+{
+    const std::vector<int16_t> signal =
+        concatenated(withHiss(sweepSamples(200, 6000, 150000, 12000), 300),
+                     concatenated(std::vector<int16_t>(4000), toneSamples(700, 43609, 9000)));
+    AdpcmEncoder whole;
+    whole.add(signal);
+    const QByteArray stream = whole.finish();
+    EXPECT_EQ(playbackError(signal, stream), whole.squaredError());
+
+    AdpcmSearch one(AdpcmSearchWidth{}.pathsPerStepIndex);
+    one.add(signal);
+    EXPECT_LE(double(whole.squaredError()), 1.001 * double(one.costOf(one.bestPath())));
+
+    AdpcmEncoder piecewise;
+    for (size_t done = 0; done < signal.size(); done += 4099)
+        piecewise.add(
+            std::span(signal).subspan(done, std::min<size_t>(4099, signal.size() - done)));
+    EXPECT_EQ(piecewise.finish(), stream);
 }

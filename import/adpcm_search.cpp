@@ -1,0 +1,282 @@
+#include "import/adpcm_search.h"
+
+#include "audio/adpcm_bytes.h"
+
+#include <algorithm>
+
+namespace {
+
+// 2^34 / step, rounded up: (4 * |difference| * it) >> 34 is 4 * |difference|
+// / step exactly for any difference of two samples, without dividing.
+constexpr std::array<uint64_t, 89> kStepReciprocals = [] {
+    std::array<uint64_t, 89> reciprocals{};
+    for (size_t i = 0; i < reciprocals.size(); ++i)
+        reciprocals[i] =
+            ((uint64_t{1} << 34) + uint64_t(kAdpcmStepSizes[i]) - 1) / uint64_t(kAdpcmStepSizes[i]);
+    return reciprocals;
+}();
+
+int32_t decoded(int32_t predictor, int stepIndex, uint8_t code)
+{
+    return std::clamp(predictor + kAdpcmByteTables.difference[stepIndex][code], -32767, 32767);
+}
+
+} // namespace
+
+uint8_t adpcmCodeAt(const QByteArray &stream, int64_t t)
+{
+    const auto byte = static_cast<uint8_t>(stream[static_cast<qsizetype>(t / 2)]);
+    return t % 2 == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+void putAdpcmCode(QByteArray &stream, int64_t t, uint8_t code)
+{
+    char &byte = stream[static_cast<qsizetype>(t / 2)];
+    byte = static_cast<char>(t % 2 == 0 ? (byte & 0x0F) | (code << 4) : (byte & 0xF0) | code);
+}
+
+AdpcmSearch::AdpcmSearch(int pathsPerStepIndex)
+    : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
+      links_(static_cast<size_t>(kHistory) * kStepIndices * static_cast<size_t>(width_))
+{
+    paths_.reserve(static_cast<size_t>(kStepIndices) * static_cast<size_t>(width_));
+    paths_.push_back({0, 0, 0});
+    countOfStepIndex_[0] = 1;
+}
+
+void AdpcmSearch::makeRoom(int64_t count)
+{
+    stream_.resize(static_cast<qsizetype>((t_ + count + 1) / 2), '\0');
+}
+
+void AdpcmSearch::step(int32_t sample)
+{
+    extend(sample);
+    if (t_ + 1 - emitted_ == kHistory)
+        settle(t_);
+    ++t_;
+}
+
+void AdpcmSearch::add(std::span<const int16_t> samples)
+{
+    makeRoom(static_cast<int64_t>(samples.size()));
+    for (int16_t sample : samples)
+        step(sample);
+}
+
+int AdpcmSearch::pathInState(int32_t predictor, int stepIndex) const
+{
+    const int first = firstOfStepIndex_[static_cast<size_t>(stepIndex)];
+    const int end = first + countOfStepIndex_[static_cast<size_t>(stepIndex)];
+    for (int slot = first; slot < end; ++slot)
+        if (paths_[static_cast<size_t>(slot)].predictor == predictor)
+            return slot;
+    return -1;
+}
+
+int AdpcmSearch::bestPath() const
+{
+    const auto best = std::min_element(
+        paths_.begin(), paths_.end(), [](const Path &a, const Path &b) { return a.cost < b.cost; });
+    return static_cast<int>(best - paths_.begin());
+}
+
+QByteArray AdpcmSearch::finishOn(int path)
+{
+    if (t_ > 0)
+        emitThrough(t_ - 1, path);
+    return std::move(stream_);
+}
+
+AdpcmSearch::Link &AdpcmSearch::link(int64_t step, int slot)
+{
+    return links_[static_cast<size_t>((step % kHistory) * kStepIndices * width_ + slot)];
+}
+
+// Offers to every live path the codes worth trying for sample t: the
+// magnitudes around the nearest one (below it only from 2 up: a nearest 1
+// seldom gains by 0) and at a nearest 0 the other sign, which keeps the step
+// small on a flat stretch. A path dearer than the best by more than the best
+// one's recent error seldom wins; it takes only the nearest code, and where
+// that is 2 or 3 the jump of magnitude 4 too: such paths stay alive at a
+// fraction of the work, with a larger step ready for a sudden rise.
+void AdpcmSearch::extend(int32_t target)
+{
+    const int64_t fullyExtended = bestCost_ + recentError_;
+    for (size_t slot = 0; slot < paths_.size(); ++slot) {
+        const Path path = paths_[slot];
+        const int32_t difference = target - path.predictor;
+        const uint8_t sign = difference < 0 ? 8 : 0;
+        const auto quarters = (uint64_t(4 * std::abs(difference))
+                               * kStepReciprocals[static_cast<size_t>(path.stepIndex)])
+                              >> 34;
+        const int nearest = static_cast<int>(std::min<uint64_t>(7, quarters));
+        if (path.cost > fullyExtended) {
+            offer(target, path, slot, sign | nearest);
+            if (nearest == 2 || nearest == 3)
+                offer(target, path, slot, sign | 4);
+            continue;
+        }
+        if (nearest >= 2)
+            offer(target, path, slot, sign | (nearest - 1));
+        offer(target, path, slot, sign | nearest);
+        if (nearest < 7)
+            offer(target, path, slot, sign | (nearest + 1));
+        if (nearest == 0)
+            offer(target, path, slot, sign ^ 8);
+    }
+    collect();
+}
+
+// Inlined at each of its calls: it runs a hundred times a sample, and most
+// offers end at the first test of the bucket's limit.
+[[gnu::always_inline]] inline void AdpcmSearch::offer(int32_t target, const Path &path, size_t slot,
+                                                      uint8_t code)
+{
+    const int32_t predictor = decoded(path.predictor, path.stepIndex, code);
+    const int64_t error = target - predictor;
+    const int64_t cost = path.cost + error * error;
+    const int stepIndex = kAdpcmByteTables.nextIndex[path.stepIndex][code];
+    Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
+    if (cost >= bucket.limit)
+        return;
+    const Offer made{cost, predictor, static_cast<uint16_t>(slot), code};
+    if (bucket.count == 0) {
+        touched_[static_cast<size_t>(touchedCount_++)] = static_cast<uint8_t>(stepIndex);
+        bucket.offers[0] = made;
+        bucket.count = 1;
+        if (width_ == 1)
+            bucket.limit = cost;
+        return;
+    }
+    place(bucket, made, kAdpcmStepSizes[static_cast<size_t>(stepIndex)] >> 5);
+}
+
+// Keeps the offer among the bucket's cheapest unless a kept one is its twin
+// (nearly the same predictor) and costs no more. A dearer twin leaves for
+// it, or else the dearest kept one when the bucket is full. Out of line,
+// which keeps the inlined offers small.
+[[gnu::noinline]] void AdpcmSearch::place(Bucket &bucket, const Offer &offer, int32_t nearness)
+{
+    Offer *const offers = bucket.offers.data();
+    const int count = bucket.count;
+    int leaving = count < width_ ? count : width_ - 1;
+    // |kept - offered| <= nearness as one unsigned comparison
+    const auto lowestTwin = static_cast<uint32_t>(offer.predictor - nearness);
+    const auto twinSpan = static_cast<uint32_t>(2 * nearness);
+    for (int k = 0; k < count; ++k) {
+        if (static_cast<uint32_t>(offers[k].predictor) - lowestTwin <= twinSpan) {
+            if (offers[k].cost <= offer.cost)
+                return;
+            leaving = k;
+            break;
+        }
+    }
+    int at = leaving;
+    for (; at > 0 && offers[at - 1].cost > offer.cost; --at)
+        offers[at] = offers[at - 1];
+    offers[at] = offer;
+    if (leaving == count)
+        ++bucket.count;
+    if (bucket.count == width_)
+        bucket.limit = offers[width_ - 1].cost;
+}
+
+// The kept offers become the live paths of this step.
+void AdpcmSearch::collect()
+{
+    const int64_t t = t_;
+    Link *const links = &link(t, 0);
+    paths_.clear();
+    countOfStepIndex_.fill(0);
+    int64_t best = INT64_MAX;
+    for (int touched = 0; touched < touchedCount_; ++touched) {
+        const int stepIndex = touched_[static_cast<size_t>(touched)];
+        Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
+        best = std::min(best, bucket.offers[0].cost);
+        firstOfStepIndex_[static_cast<size_t>(stepIndex)] = static_cast<uint16_t>(paths_.size());
+        countOfStepIndex_[static_cast<size_t>(stepIndex)] = static_cast<uint8_t>(bucket.count);
+        for (int k = 0; k < bucket.count; ++k) {
+            const Offer &kept = bucket.offers[static_cast<size_t>(k)];
+            links[paths_.size()] = {kept.parent, kept.code};
+            paths_.push_back({kept.cost, kept.predictor, stepIndex});
+        }
+        bucket.count = 0;
+        bucket.limit = INT64_MAX;
+    }
+    touchedCount_ = 0;
+    pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(paths_.size());
+    recentError_ += best - bestCost_ - recentError_ / kRecentSteps;
+    bestCost_ = best;
+}
+
+// Writes the codes every live path agrees on; where they disagree too far
+// back, keeps only the paths through the best one's choices.
+void AdpcmSearch::settle(int64_t t)
+{
+    const int64_t hold = emitted_ + kHold - 1;
+    std::vector<int> heads(paths_.size());
+    for (size_t slot = 0; slot < heads.size(); ++slot)
+        heads[slot] = static_cast<int>(slot);
+    for (int64_t step = t; step >= hold; --step) {
+        if (heads.size() == 1) {
+            emitThrough(step, heads.front());
+            return;
+        }
+        heads = parentsOf(step, heads);
+    }
+    int slot = bestPath();
+    for (int64_t step = t; step > hold; --step)
+        slot = link(step, slot).parent;
+    keepDescendantsOf(hold, slot, t);
+    emitThrough(hold, slot);
+}
+
+std::vector<int> AdpcmSearch::parentsOf(int64_t step, const std::vector<int> &heads)
+{
+    ++stamp_;
+    std::vector<int> parents;
+    for (int slot : heads) {
+        const int parent = link(step, slot).parent;
+        if (seen_[static_cast<size_t>(parent)] != stamp_) {
+            seen_[static_cast<size_t>(parent)] = stamp_;
+            parents.push_back(parent);
+        }
+    }
+    return parents;
+}
+
+void AdpcmSearch::keepDescendantsOf(int64_t step, int slot, int64_t t)
+{
+    std::vector<char> kept(kMostPaths, 0);
+    kept[static_cast<size_t>(slot)] = 1;
+    for (int64_t later = step + 1; later <= t; ++later) {
+        std::vector<char> next(kMostPaths, 0);
+        for (int s = 0; s < pathCounts_[static_cast<size_t>(later % kHistory)]; ++s)
+            next[static_cast<size_t>(s)] = kept[link(later, s).parent];
+        kept.swap(next);
+    }
+    size_t live = 0;
+    countOfStepIndex_.fill(0);
+    for (size_t s = 0; s < paths_.size(); ++s) {
+        if (!kept[s])
+            continue;
+        const auto stepIndex = static_cast<size_t>(paths_[s].stepIndex);
+        if (countOfStepIndex_[stepIndex]++ == 0)
+            firstOfStepIndex_[stepIndex] = static_cast<uint16_t>(live);
+        link(t, static_cast<int>(live)) = link(t, static_cast<int>(s));
+        paths_[live++] = paths_[s];
+    }
+    paths_.resize(live);
+    pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(live);
+}
+
+void AdpcmSearch::emitThrough(int64_t step, int slot)
+{
+    for (int64_t s = step; s >= emitted_; --s) {
+        const Link &choice = link(s, slot);
+        putAdpcmCode(stream_, s, choice.code);
+        slot = choice.parent;
+    }
+    emitted_ = step + 1;
+}

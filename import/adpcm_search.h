@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The code of sample t in a stream of two codes a byte, high nibble first.
+uint8_t adpcmCodeAt(const QByteArray &stream, int64_t t);
+void putAdpcmCode(QByteArray &stream, int64_t t, uint8_t code);
+
+// A Viterbi search over IMA ADPCM code sequences from the decoder's initial
+// state (predictor 0, step index 0), pruned to a few paths per step index.
+// Two paths with the same step index and nearly the same predictor have
+// nearly the same future, so only the cheaper one is kept. The codes all
+// live paths agree on are written to the stream as the search goes; the
+// rest when it finishes, or when a path is picked to finish on.
+class AdpcmSearch
+{
+public:
+    static constexpr int kMostPerStepIndex = 8;
+
+    explicit AdpcmSearch(int pathsPerStepIndex);
+
+    // Room in the stream for count more samples, then one step a sample.
+    void makeRoom(int64_t count);
+    void step(int32_t sample);
+    void add(std::span<const int16_t> samples);
+
+    // The live path in exactly this decoder state, or -1.
+    int pathInState(int32_t predictor, int stepIndex) const;
+    int bestPath() const;
+    int64_t bestCost() const { return bestCost_; }
+    // The squared error of the device's playback of a live path so far.
+    int64_t costOf(int path) const { return paths_[static_cast<size_t>(path)].cost; }
+
+    // The codes written so far: those of every sample before written().
+    const QByteArray &stream() const { return stream_; }
+    QByteArray &stream() { return stream_; }
+    int64_t written() const { return emitted_; }
+    int64_t samples() const { return t_; }
+
+    // Writes the rest of the stream along path and hands it over; the
+    // search is done then.
+    QByteArray finishOn(int path);
+
+private:
+    struct Path {
+        int64_t cost; // squared error so far
+        int32_t predictor;
+        int32_t stepIndex;
+    };
+    struct Offer {
+        int64_t cost;
+        int32_t predictor;
+        uint16_t parent; // slot of the path it extends
+        uint8_t code;
+    };
+    // The cheapest offers landing on one step index, cheapest first.
+    struct Bucket {
+        int64_t limit = INT64_MAX; // what an offer must cost less than to be kept
+        int count = 0;
+        std::array<Offer, kMostPerStepIndex> offers;
+    };
+    struct Link {
+        uint16_t parent : 12; // below kMostPaths
+        uint16_t code : 4;
+    };
+    static constexpr int kStepIndices = 89;
+    static constexpr int kMostPaths = kStepIndices * kMostPerStepIndex;
+    // Steps whose choices are kept for tracing back. Paths nearly always
+    // meet within a few dozen steps; where they have not met when this
+    // history is full (long quiet stretches), the best path decides the
+    // oldest kHold steps.
+    static constexpr int64_t kHistory = 2048;
+    static constexpr int64_t kHold = 512;
+    static constexpr int64_t kRecentSteps = 32;
+
+    Link &link(int64_t step, int slot);
+    void extend(int32_t target);
+    void offer(int32_t target, const Path &path, size_t slot, uint8_t code);
+    void place(Bucket &bucket, const Offer &offer, int32_t nearness);
+    void collect();
+    void settle(int64_t t);
+    std::vector<int> parentsOf(int64_t step, const std::vector<int> &heads);
+    void keepDescendantsOf(int64_t step, int slot, int64_t t);
+    void emitThrough(int64_t step, int slot);
+
+    int width_;
+    std::vector<Path> paths_; // live paths; a path's position is its slot in the step's links
+    std::array<Bucket, kStepIndices> buckets_{};
+    // The step indices with offers, in the order first offered.
+    std::array<uint8_t, kStepIndices> touched_{};
+    int touchedCount_ = 0;
+    // Where each step index's live paths start among paths_, valid for the
+    // indices of this step's touched_.
+    std::array<uint16_t, kStepIndices> firstOfStepIndex_{};
+    std::array<uint8_t, kStepIndices> countOfStepIndex_{};
+    std::vector<Link> links_; // kHistory rows of a slot per path
+    std::array<int, kHistory> pathCounts_{};
+    std::array<int64_t, kMostPaths> seen_{};
+    int64_t stamp_ = 0;
+    int64_t bestCost_ = 0;
+    int64_t recentError_ = 0; // the best path's error over about the last kRecentSteps steps
+    int64_t t_ = 0;           // the step the next sample takes
+    int64_t emitted_ = 0;     // the first step whose code is not written yet
+    QByteArray stream_;
+};
