@@ -39,9 +39,8 @@ AdpcmSearch::AdpcmSearch(int pathsPerStepIndex)
     : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
       links_(static_cast<size_t>(kHistory) * kStepIndices * static_cast<size_t>(width_))
 {
-    paths_.reserve(static_cast<size_t>(kStepIndices) * static_cast<size_t>(width_));
-    paths_.push_back({0, 0, 0});
-    countOfStepIndex_[0] = 1;
+    paths_[0] = {0, 0, 0};
+    pathCount_ = 1;
 }
 
 void AdpcmSearch::makeRoom(int64_t count)
@@ -66,19 +65,19 @@ void AdpcmSearch::add(std::span<const int16_t> samples)
 
 int AdpcmSearch::pathInState(int32_t predictor, int stepIndex) const
 {
-    const int first = firstOfStepIndex_[static_cast<size_t>(stepIndex)];
-    const int end = first + countOfStepIndex_[static_cast<size_t>(stepIndex)];
-    for (int slot = first; slot < end; ++slot)
-        if (paths_[static_cast<size_t>(slot)].predictor == predictor)
-            return slot;
-    return -1;
+    const std::span<const Path> live = livePaths();
+    const auto found = std::find_if(live.begin(), live.end(), [&](const Path &path) {
+        return path.predictor == predictor && path.stepIndex == stepIndex;
+    });
+    return found == live.end() ? -1 : static_cast<int>(found - live.begin());
 }
 
 int AdpcmSearch::bestPath() const
 {
-    const auto best = std::min_element(
-        paths_.begin(), paths_.end(), [](const Path &a, const Path &b) { return a.cost < b.cost; });
-    return static_cast<int>(best - paths_.begin());
+    const auto best =
+        std::min_element(livePaths().begin(), livePaths().end(),
+                         [](const Path &a, const Path &b) { return a.cost < b.cost; });
+    return static_cast<int>(best - livePaths().begin());
 }
 
 QByteArray AdpcmSearch::finishOn(int path)
@@ -103,8 +102,9 @@ AdpcmSearch::Link &AdpcmSearch::link(int64_t step, int slot)
 void AdpcmSearch::extend(int32_t target)
 {
     const int64_t fullyExtended = bestCost_ + recentError_;
-    for (size_t slot = 0; slot < paths_.size(); ++slot) {
-        const Path path = paths_[slot];
+    const int count = pathCount_;
+    for (int slot = 0; slot < count; ++slot) {
+        const Path path = paths_[static_cast<size_t>(slot)];
         const int32_t difference = target - path.predictor;
         const uint8_t sign = difference < 0 ? 8 : 0;
         const auto quarters = (uint64_t(4 * std::abs(difference))
@@ -130,7 +130,7 @@ void AdpcmSearch::extend(int32_t target)
 
 // Inlined at each of its calls: it runs a hundred times a sample, and most
 // offers end at the first test of the bucket's limit.
-[[gnu::always_inline]] inline void AdpcmSearch::offer(int32_t target, const Path &path, size_t slot,
+[[gnu::always_inline]] inline void AdpcmSearch::offer(int32_t target, const Path &path, int slot,
                                                       uint8_t code)
 {
     const int32_t predictor = decoded(path.predictor, path.stepIndex, code);
@@ -187,25 +187,23 @@ void AdpcmSearch::collect()
 {
     const int64_t t = t_;
     Link *const links = &link(t, 0);
-    paths_.clear();
-    countOfStepIndex_.fill(0);
+    int count = 0;
     int64_t best = INT64_MAX;
     for (int touched = 0; touched < touchedCount_; ++touched) {
         const int stepIndex = touched_[static_cast<size_t>(touched)];
         Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
         best = std::min(best, bucket.offers[0].cost);
-        firstOfStepIndex_[static_cast<size_t>(stepIndex)] = static_cast<uint16_t>(paths_.size());
-        countOfStepIndex_[static_cast<size_t>(stepIndex)] = static_cast<uint8_t>(bucket.count);
         for (int k = 0; k < bucket.count; ++k) {
             const Offer &kept = bucket.offers[static_cast<size_t>(k)];
-            links[paths_.size()] = {kept.parent, kept.code};
-            paths_.push_back({kept.cost, kept.predictor, stepIndex});
+            links[count] = {kept.parent, kept.code};
+            paths_[static_cast<size_t>(count++)] = {kept.cost, kept.predictor, stepIndex};
         }
         bucket.count = 0;
         bucket.limit = INT64_MAX;
     }
     touchedCount_ = 0;
-    pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(paths_.size());
+    pathCount_ = count;
+    pathCounts_[static_cast<size_t>(t % kHistory)] = count;
     recentError_ += best - bestCost_ - recentError_ / kRecentSteps;
     bestCost_ = best;
 }
@@ -215,7 +213,7 @@ void AdpcmSearch::collect()
 void AdpcmSearch::settle(int64_t t)
 {
     const int64_t hold = emitted_ + kHold - 1;
-    std::vector<int> heads(paths_.size());
+    std::vector<int> heads(static_cast<size_t>(pathCount_));
     for (size_t slot = 0; slot < heads.size(); ++slot)
         heads[slot] = static_cast<int>(slot);
     for (int64_t step = t; step >= hold; --step) {
@@ -256,19 +254,15 @@ void AdpcmSearch::keepDescendantsOf(int64_t step, int slot, int64_t t)
             next[static_cast<size_t>(s)] = kept[link(later, s).parent];
         kept.swap(next);
     }
-    size_t live = 0;
-    countOfStepIndex_.fill(0);
-    for (size_t s = 0; s < paths_.size(); ++s) {
-        if (!kept[s])
+    int live = 0;
+    for (int s = 0; s < pathCount_; ++s) {
+        if (!kept[static_cast<size_t>(s)])
             continue;
-        const auto stepIndex = static_cast<size_t>(paths_[s].stepIndex);
-        if (countOfStepIndex_[stepIndex]++ == 0)
-            firstOfStepIndex_[stepIndex] = static_cast<uint16_t>(live);
-        link(t, static_cast<int>(live)) = link(t, static_cast<int>(s));
-        paths_[live++] = paths_[s];
+        link(t, live) = link(t, s);
+        paths_[static_cast<size_t>(live++)] = paths_[static_cast<size_t>(s)];
     }
-    paths_.resize(live);
-    pathCounts_[static_cast<size_t>(t % kHistory)] = static_cast<int>(live);
+    pathCount_ = live;
+    pathCounts_[static_cast<size_t>(t % kHistory)] = live;
 }
 
 void AdpcmSearch::emitThrough(int64_t step, int slot)

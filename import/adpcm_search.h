@@ -80,24 +80,26 @@ private:
 
     Link &link(int64_t step, int slot);
     void extend(int32_t target);
-    void offer(int32_t target, const Path &path, size_t slot, uint8_t code);
+    void offer(int32_t target, const Path &path, int slot, uint8_t code);
     void place(Bucket &bucket, const Offer &offer, int32_t nearness);
     void collect();
     void settle(int64_t t);
     std::vector<int> parentsOf(int64_t step, const std::vector<int> &heads);
     void keepDescendantsOf(int64_t step, int slot, int64_t t);
     void emitThrough(int64_t step, int slot);
+    std::span<const Path> livePaths() const
+    {
+        return std::span(paths_).first(static_cast<size_t>(pathCount_));
+    }
 
     int width_;
-    std::vector<Path> paths_; // live paths; a path's position is its slot in the step's links
+    // The live paths; a path's position is its slot in the step's links.
+    std::array<Path, kMostPaths> paths_{};
+    int pathCount_ = 0;
     std::array<Bucket, kStepIndices> buckets_{};
     // The step indices with offers, in the order first offered.
     std::array<uint8_t, kStepIndices> touched_{};
     int touchedCount_ = 0;
-    // Where each step index's live paths start among paths_, valid for the
-    // indices of this step's touched_.
-    std::array<uint16_t, kStepIndices> firstOfStepIndex_{};
-    std::array<uint8_t, kStepIndices> countOfStepIndex_{};
     std::vector<Link> links_; // kHistory rows of a slot per path
     std::array<int, kHistory> pathCounts_{};
     std::array<int64_t, kMostPaths> seen_{};
