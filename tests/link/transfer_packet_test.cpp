@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -50,4 +52,21 @@ TEST(TransferPacket, PageBlockCounterIsLowByteFirstAndTheWholePacketSumsToZero)
     EXPECT_EQ(counted[1], 0x02);
     EXPECT_EQ(counted[2], 0x01);
     EXPECT_EQ(std::accumulate(counted.begin(), counted.end(), 0u) % 256, 0u);
+}
+
+// The checksum adds eight bytes at a time: every length's tail, and full
+// runs of FF bytes, must come out as the byte-by-byte sum.
+TEST(TransferPacket, ChecksumIsTheByteSumAtEveryLength)
+{
+    std::mt19937 random(16);
+    for (const int size : {1, 7, 8, 9, 127, 128, 1056, 2047, 2048, 2049, 4100}) {
+        for (const bool full : {true, false}) {
+            std::vector<uint8_t> block(size_t(size), 0xFF);
+            if (!full)
+                std::ranges::generate(block, [&] { return uint8_t(random()); });
+            const auto packet = packetOf(ProtocolVariant::ShortBlock, 0x35, block);
+            const unsigned expected = std::accumulate(packet.begin(), packet.end() - 1, 0u) % 256;
+            EXPECT_EQ(packet.back(), expected) << size << (full ? " bytes of FF" : " random bytes");
+        }
+    }
 }
