@@ -120,6 +120,26 @@ private:
     std::optional<Clock::time_point> at_;
 };
 
+// One direction's time-out pair in one word, so that a read or a write
+// takes its pair without a lock while another thread sets new ones.
+class TimeoutPair
+{
+public:
+    void set(int multiplierMs, int constantMs)
+    {
+        packed_.store(uint64_t(uint32_t(multiplierMs)) << 32 | uint32_t(constantMs));
+    }
+
+    Deadline deadlineFor(size_t bytes) const
+    {
+        const uint64_t packed = packed_.load();
+        return Deadline::after(int(uint32_t(packed >> 32)), int(uint32_t(packed)), bytes);
+    }
+
+private:
+    std::atomic<uint64_t> packed_{0};
+};
+
 // Raw bytes both ways, 8 data bits, receiver on, modem lines and flow control
 // ignored; the speed stays as the port reported it.
 void makeRaw(termios &tio)
@@ -194,7 +214,8 @@ public:
             return closedWith(fd, errno);
         }
         drainWakeUps();
-        timeouts_ = {};
+        readTimeouts_.set(0, 0);
+        writeTimeouts_.set(0, 0);
         fd_ = fd;
         return {OpenStatus::Opened, {}};
     }
@@ -272,8 +293,8 @@ public:
         std::shared_lock lock(lifetime_);
         if (fd_ < 0)
             return false;
-        std::lock_guard guard(timeoutsMutex_);
-        timeouts_ = timeouts;
+        readTimeouts_.set(timeouts.readMultiplierMs, timeouts.readConstantMs);
+        writeTimeouts_.set(timeouts.writeMultiplierMs, timeouts.writeConstantMs);
         return true;
     }
 
@@ -297,9 +318,7 @@ public:
         if (fd_ < 0 || buffer.empty())
             return 0;
         std::lock_guard reading(readMutex_);
-        const LineTimeouts timeouts = currentTimeouts();
-        const Deadline deadline =
-            Deadline::after(timeouts.readMultiplierMs, timeouts.readConstantMs, buffer.size());
+        const Deadline deadline = readTimeouts_.deadlineFor(buffer.size());
         size_t got = 0;
         while (got < buffer.size() && waitFor(POLLIN, deadline) == Wait::Ready) {
             const ssize_t n = ::read(fd_, buffer.data() + got, buffer.size() - got);
@@ -324,9 +343,7 @@ public:
         if (fd_ < 0)
             return false;
         std::lock_guard writing(writeMutex_);
-        const LineTimeouts timeouts = currentTimeouts();
-        const Deadline deadline =
-            Deadline::after(timeouts.writeMultiplierMs, timeouts.writeConstantMs, bytes.size());
+        const Deadline deadline = writeTimeouts_.deadlineFor(bytes.size());
         size_t sent = 0;
         while (sent < bytes.size()) {
             const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
@@ -396,17 +413,10 @@ private:
         return openResultOf(error);
     }
 
-    LineTimeouts currentTimeouts()
-    {
-        std::lock_guard guard(timeoutsMutex_);
-        return timeouts_;
-    }
-
     // Shared by every call that uses fd_, exclusive while fd_ changes.
     mutable std::shared_mutex lifetime_;
     std::mutex readMutex_;
     std::mutex writeMutex_;
-    std::mutex timeoutsMutex_;
     // Set while close() waits for the calls under way, so that no new one
     // starts and keeps it waiting.
     std::atomic<bool> closing_{false};
@@ -414,7 +424,8 @@ private:
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     int wakeError_ = 0;
-    LineTimeouts timeouts_;
+    TimeoutPair readTimeouts_;
+    TimeoutPair writeTimeouts_;
 };
 
 } // namespace
