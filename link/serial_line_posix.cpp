@@ -2,6 +2,7 @@
 #include "link/serial_line.h"
 
 #include "link/port_access.h"
+#include "link/read_interrupter.h"
 #include "link/termios_speed.h"
 
 #include <QFile>
@@ -105,6 +106,7 @@ public:
     }
 
     bool passed() const { return at_ && Clock::now() >= *at_; }
+    std::optional<Clock::time_point> at() const { return at_; }
 
     // What poll() takes: -1 to wait without end, else the milliseconds left,
     // rounded up so that a wait never ends before the deadline.
@@ -159,8 +161,16 @@ bool setNonBlockingCloseOnExec(int fd)
            && fcntl(fd, F_SETFD, descriptor | FD_CLOEXEC) == 0;
 }
 
-// The descriptor stays non-blocking: every wait is a poll() on it and on a
-// wake-up pipe, so a read keeps its deadline and close() can end any wait.
+bool clearNonBlocking(int fd)
+{
+    const int status = fcntl(fd, F_GETFL);
+    return status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+}
+
+// Writes go through a non-blocking descriptor: every wait is a poll() on it
+// and on a wake-up pipe, so that close() can end it. Reads, one reply byte
+// per packet in an upload, wait in read() itself on a blocking descriptor of
+// their own, which the read interrupter ends at their deadline or on close().
 class PosixSerialLine final : public SerialLine
 {
 public:
@@ -196,8 +206,8 @@ public:
         if (wakeError_ != 0)
             return openResultOf(wakeError_);
         // Non-blocking, so that a port whose carrier is down opens at once.
-        const int fd =
-            ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const QByteArray encodedPath = QFile::encodeName(path);
+        const int fd = ::open(encodedPath.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return refusedOpen(errno, path);
         termios tio;
@@ -207,16 +217,25 @@ public:
         // every program that locks as well, root included.
         if (flock(fd, LOCK_EX | LOCK_NB) != 0)
             return closedWith(fd, errno == EWOULDBLOCK ? EBUSY : errno);
+        // Before TIOCEXCL, which would refuse this second open.
+        const int readFd =
+            ::open(encodedPath.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (readFd < 0)
+            return closedWith(fd, errno);
         ioctl(fd, TIOCEXCL);
         makeRaw(tio);
-        if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+        // Blocking only now that the line ignores the carrier.
+        if (tcsetattr(fd, TCSANOW, &tio) != 0 || !clearNonBlocking(readFd)) {
+            const int error = errno;
             ioctl(fd, TIOCNXCL);
-            return closedWith(fd, errno);
+            ::close(readFd);
+            return closedWith(fd, error);
         }
         drainWakeUps();
         readTimeouts_.set(0, 0);
         writeTimeouts_.set(0, 0);
         fd_ = fd;
+        readFd_ = readFd;
         return {OpenStatus::Opened, {}};
     }
 
@@ -230,15 +249,19 @@ public:
     {
         closing_ = true;
         wakeWaiters();
+        reads_.stop();
         std::unique_lock lock(lifetime_);
         if (fd_ >= 0) {
             // The exclusive flag outlives us while another process still
             // holds the terminal (a simulator keeps its side open).
             ioctl(fd_, TIOCNXCL);
+            ::close(readFd_);
             ::close(fd_);
             fd_ = -1;
+            readFd_ = -1;
         }
         drainWakeUps();
+        reads_.resume();
         closing_ = false;
     }
 
@@ -320,14 +343,18 @@ public:
         std::lock_guard reading(readMutex_);
         const Deadline deadline = readTimeouts_.deadlineFor(buffer.size());
         size_t got = 0;
-        while (got < buffer.size() && waitFor(POLLIN, deadline) == Wait::Ready) {
-            const ssize_t n = ::read(fd_, buffer.data() + got, buffer.size() - got);
-            if (n > 0) {
+        while (got < buffer.size() && reads_.begin(readFd_, deadline.at())) {
+            const ssize_t n = ::read(readFd_, buffer.data() + got, buffer.size() - got);
+            const int error = errno;
+            const bool interrupted = reads_.end(); // its time has passed, or the line closes
+            if (n > 0)
                 got += size_t(n);
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                // Readable yet nothing came: the other end has hung up. Nothing
-                // more will arrive, and a caller that reads in a loop must not
-                // spin, so the call takes its time as if waiting.
+            if (interrupted)
+                break;
+            if (n == 0 || (n < 0 && error != EAGAIN && error != EINTR)) {
+                // Nothing came, nor will: the other end has hung up. A caller
+                // that reads in a loop must not spin, so the call takes its
+                // time as if waiting.
                 sleepUntil(deadline);
                 break;
             }
@@ -421,9 +448,11 @@ private:
     // starts and keeps it waiting.
     std::atomic<bool> closing_{false};
     int fd_ = -1;
+    int readFd_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     int wakeError_ = 0;
+    ReadInterrupter reads_;
     TimeoutPair readTimeouts_;
     TimeoutPair writeTimeouts_;
 };

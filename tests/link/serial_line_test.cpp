@@ -15,6 +15,7 @@
 
 #include <poll.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -188,6 +189,42 @@ TEST_F(SerialLineTest, AReadEndsWhenItsBytesHaveComeOrItsTimeHasPassed)
     const auto start = Clock::now();
     EXPECT_EQ(readAll(*line, 79), answer);
     EXPECT_LT(since(start), 30s);
+}
+
+// Reads wait in read() itself, which a time-out ends by making the port
+// non-blocking for a moment: the next read must wait quietly again, and a
+// shorter time-out must hold even right after a long one.
+TEST_F(SerialLineTest, EachReadWaitsQuietlyForItsOwnTime)
+{
+    const auto threadCpu = [] {
+        timespec now;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    ASSERT_TRUE(line->setTimeouts({0, 60000, 0, 0}));
+    auto later = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(100ms);
+        peer.send("a");
+    });
+    EXPECT_EQ(readAll(*line, 1), "a");
+    later.get();
+
+    ASSERT_TRUE(line->setTimeouts(kPortTimeouts));
+    auto start = Clock::now();
+    EXPECT_EQ(readAll(*line, 1), QByteArray());
+    EXPECT_LT(since(start), 5s) << "the time-out of the read before held instead";
+
+    ASSERT_TRUE(line->setTimeouts({0, 60000, 0, 0}));
+    later = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(300ms);
+        peer.send("b");
+    });
+    start = Clock::now();
+    const auto cpuBefore = threadCpu();
+    EXPECT_EQ(readAll(*line, 1), "b");
+    EXPECT_GE(since(start), 200ms);
+    EXPECT_LT(threadCpu() - cpuBefore, 100ms) << "the read spun instead of waiting";
+    later.get();
 }
 
 TEST_F(SerialLineTest, AHungUpPeerIsNothingReadAfterTheWholeTimeOut)
