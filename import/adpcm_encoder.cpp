@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -14,8 +15,12 @@ namespace {
 // small part of it, short enough that a few seconds of sound keep both
 // processors busy.
 constexpr int64_t kSegmentSamples = int64_t{1} << 16;
-// Segments searched at once; more would only hold more memory.
-constexpr size_t kSegmentsInFlight = 2;
+// Segments searched at once: one a processor, and at least two, so that
+// the joins and the decoding of what comes next overlap a search.
+size_t segmentsInFlight()
+{
+    return std::max(2U, std::thread::hardware_concurrency());
+}
 constexpr int64_t kProgressInterval = int64_t{1} << 16;
 
 int64_t squared(int64_t value)
@@ -77,7 +82,7 @@ private:
 
     void launch()
     {
-        if (inFlight_.size() == kSegmentsInFlight)
+        if (inFlight_.size() == inFlightAtMost_)
             joinOldest();
         Segment &segment = inFlight_.emplace_back();
         segment.samples.swap(filling_);
@@ -136,6 +141,7 @@ private:
     }
 
     const AdpcmSearchWidth width_;
+    const size_t inFlightAtMost_ = segmentsInFlight();
     std::vector<int16_t> filling_; // the samples of the segment to come
     std::deque<Segment> inFlight_;
     std::unique_ptr<AdpcmSearch> chain_;
