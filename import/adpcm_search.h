@@ -16,7 +16,7 @@ void putAdpcmCode(QByteArray &stream, int64_t t, uint8_t code);
 // Two paths with the same step index and nearly the same predictor have
 // nearly the same future, so only the cheaper one is kept. The codes all
 // live paths agree on are written to the stream as the search goes; the
-// rest when it finishes, or when a path is picked to finish on.
+// rest, along the path picked, when it finishes.
 class AdpcmSearch
 {
 public:
