@@ -1,9 +1,9 @@
 #include "link/read_interrupter.h"
 
 #include "core/thread_handoff.h"
+#include "link/descriptor_flags.h"
 
 #include <csignal>
-#include <fcntl.h>
 
 namespace {
 
@@ -58,13 +58,6 @@ public:
 private:
     std::unique_lock<std::mutex> lock_;
 };
-
-void setNonBlocking(int fd, bool nonBlocking)
-{
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        fcntl(fd, F_SETFL, nonBlocking ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The serial line on POSIX terminals: real serial devices and pseudo-terminals.
 #include "link/serial_line.h"
 
+#include "link/descriptor_flags.h"
 #include "link/port_access.h"
 #include "link/read_interrupter.h"
 #include "link/termios_speed.h"
@@ -155,16 +156,9 @@ void makeRaw(termios &tio)
 
 bool setNonBlockingCloseOnExec(int fd)
 {
-    const int status = fcntl(fd, F_GETFL);
     const int descriptor = fcntl(fd, F_GETFD);
-    return status >= 0 && descriptor >= 0 && fcntl(fd, F_SETFL, status | O_NONBLOCK) == 0
+    return setNonBlocking(fd, true) && descriptor >= 0
            && fcntl(fd, F_SETFD, descriptor | FD_CLOEXEC) == 0;
-}
-
-bool clearNonBlocking(int fd)
-{
-    const int status = fcntl(fd, F_GETFL);
-    return status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
 }
 
 // Writes go through a non-blocking descriptor: every wait is a poll() on it
@@ -225,7 +219,7 @@ public:
         ioctl(fd, TIOCEXCL);
         makeRaw(tio);
         // Blocking only now that the line ignores the carrier.
-        if (tcsetattr(fd, TCSANOW, &tio) != 0 || !clearNonBlocking(readFd)) {
+        if (tcsetattr(fd, TCSANOW, &tio) != 0 || !setNonBlocking(readFd, false)) {
             const int error = errno;
             ioctl(fd, TIOCNXCL);
             ::close(readFd);
