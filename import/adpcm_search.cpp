@@ -16,10 +16,19 @@ constexpr std::array<uint64_t, 89> kStepReciprocals = [] {
     return reciprocals;
 }();
 
-int32_t decoded(int32_t predictor, int stepIndex, uint8_t code)
-{
-    return std::clamp(predictor + kAdpcmByteTables.difference[stepIndex][code], -32767, 32767);
-}
+// What each code does at each step index, side by side for one look-up.
+struct Move {
+    int32_t difference;
+    int32_t nextIndex;
+};
+constexpr std::array<std::array<Move, 16>, 89> kMoves = [] {
+    std::array<std::array<Move, 16>, 89> moves{};
+    for (size_t i = 0; i < moves.size(); ++i)
+        for (size_t code = 0; code < 16; ++code)
+            moves[i][code] = {kAdpcmByteTables.difference[i][code],
+                              kAdpcmByteTables.nextIndex[i][code]};
+    return moves;
+}();
 
 } // namespace
 
@@ -40,6 +49,8 @@ AdpcmSearch::AdpcmSearch(int pathsPerStepIndex)
       links_(static_cast<size_t>(kHistory) * kStepIndices * static_cast<size_t>(width_))
 {
     paths_[0] = {0, 0, 0};
+    for (size_t i = 0; i < buckets_.size(); ++i)
+        buckets_[i].nearness = kAdpcmStepSizes[i] >> 5;
     pathCount_ = 1;
 }
 
@@ -133,10 +144,11 @@ void AdpcmSearch::extend(int32_t target)
 [[gnu::always_inline]] inline void AdpcmSearch::offer(int32_t target, const Path &path, int slot,
                                                       uint8_t code)
 {
-    const int32_t predictor = decoded(path.predictor, path.stepIndex, code);
+    const Move move = kMoves[static_cast<size_t>(path.stepIndex)][code];
+    const int32_t predictor = std::clamp(path.predictor + move.difference, -32767, 32767);
     const int64_t error = target - predictor;
     const int64_t cost = path.cost + error * error;
-    const int stepIndex = kAdpcmByteTables.nextIndex[path.stepIndex][code];
+    const int stepIndex = move.nextIndex;
     Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
     if (cost >= bucket.limit)
         return;
@@ -149,15 +161,16 @@ void AdpcmSearch::extend(int32_t target)
             bucket.limit = cost;
         return;
     }
-    place(bucket, made, kAdpcmStepSizes[static_cast<size_t>(stepIndex)] >> 5);
+    place(bucket, made);
 }
 
 // Keeps the offer among the bucket's cheapest unless a kept one is its twin
 // (nearly the same predictor) and costs no more. A dearer twin leaves for
 // it, or else the dearest kept one when the bucket is full. Out of line,
 // which keeps the inlined offers small.
-[[gnu::noinline]] void AdpcmSearch::place(Bucket &bucket, const Offer &offer, int32_t nearness)
+[[gnu::noinline]] void AdpcmSearch::place(Bucket &bucket, const Offer &offer)
 {
+    const int32_t nearness = bucket.nearness;
     Offer *const offers = bucket.offers.data();
     const int count = bucket.count;
     int leaving = count < width_ ? count : width_ - 1;

@@ -62,6 +62,7 @@ private:
     struct Bucket {
         int64_t limit = INT64_MAX; // what an offer must cost less than to be kept
         int count = 0;
+        int32_t nearness = 0; // a 32nd of the step: predictors this near are twins
         std::array<Offer, kMostPerStepIndex> offers;
     };
     struct Link {
@@ -81,7 +82,7 @@ private:
     Link &link(int64_t step, int slot);
     void extend(int32_t target);
     void offer(int32_t target, const Path &path, int slot, uint8_t code);
-    void place(Bucket &bucket, const Offer &offer, int32_t nearness);
+    void place(Bucket &bucket, const Offer &offer);
     void collect();
     void settle(int64_t t);
     std::vector<int> parentsOf(int64_t step, const std::vector<int> &heads);
