@@ -50,7 +50,7 @@ AdpcmSearch::AdpcmSearch(int pathsPerStepIndex)
 {
     paths_[0] = {0, 0, 0};
     for (size_t i = 0; i < buckets_.size(); ++i)
-        buckets_[i].nearness = kAdpcmStepSizes[i] >> 5;
+        buckets_[i].nearness = kAdpcmStepSizes[i] >> 6;
     pathCount_ = 1;
 }
 

@@ -62,7 +62,7 @@ private:
     struct Bucket {
         int64_t limit = INT64_MAX; // what an offer must cost less than to be kept
         int count = 0;
-        int32_t nearness = 0; // a 32nd of the step: predictors this near are twins
+        int32_t nearness = 0; // a 64th of the step: predictors this near are twins
         std::array<Offer, kMostPerStepIndex> offers;
     };
     struct Link {
