@@ -117,9 +117,9 @@ private:
             chain_->step(sample);
             replacedError += squared(sample - AdpcmDecode(adpcmCodeAt(next->stream(), t), played));
             const int path = chain_->pathInState(played.Predictor, played.StepIndex);
-            // Meeting on the chain's best path keeps the stream as good as
-            // one search's; on a dearer one it loses a little.
-            if (path >= 0 && chain_->costOf(path) == chain_->bestCost()) {
+            // The first meeting, on whichever path: waiting for the best
+            // path to meet costs more search than the hair it gains.
+            if (path >= 0) {
                 squaredError_ += chain_->costOf(path) - replacedError;
                 handOver(start, t + 1, std::move(next), chain_->finishOn(path));
                 return;

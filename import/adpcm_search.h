@@ -32,7 +32,6 @@ public:
     // The live path in exactly this decoder state, or -1.
     int pathInState(int32_t predictor, int stepIndex) const;
     int bestPath() const;
-    int64_t bestCost() const { return bestCost_; }
     // The squared error of the device's playback of a live path so far.
     int64_t costOf(int path) const { return paths_[static_cast<size_t>(path)].cost; }
 
