@@ -8,7 +8,9 @@
 #  2. speed: 60 s of those clips, our encoder against FFmpeg's -trellis 8,
 #     each as a whole process (median of ROUNDS, default 5), and
 #     soundloader-cli encode from a FLAC file (read, resample, encode, write);
-#  3. peak memory of soundloader-cli encode on a 10-minute FLAC file.
+#  3. peak memory of soundloader-cli encode on a 10-minute FLAC file;
+#  4. quality as in 1 on the packages' other clips: whether what holds on
+#     the clips of 1 holds beyond them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,21 +45,27 @@ ffmpeg_adpcm() { # raw, decoded raw, extra encoder options...
 }
 snr_of() { sed -n "s/^$1 \([-0-9.]*\) dB.*/\1/p"; }
 
-echo "1. SNR in dB (ours as the device plays it; FFmpeg's as its own decoder plays it)"
-printf '%-22s %8s %8s %8s %8s %8s %8s\n' clip ours greedy plain t8 t16 ours-t16
-for clip in "${clips[@]}"; do
-  name=$(basename "${clip%.*}")
+quality_header() { printf '%-34s %8s %8s %8s %8s %8s %8s\n' clip ours greedy plain t8 t16 ours-t16; }
+quality_row() { # clip; leaves its samples in $work/NAME.raw
+  local name raw report ours t16
+  name=$(basename "${1%.*}")
   raw="$work/$name.raw"
-  to_raw "$clip" "$raw"
+  to_raw "$1" "$raw"
   ffmpeg_adpcm "$raw" "$work/plain.raw"
   ffmpeg_adpcm "$raw" "$work/t8.raw" -trellis 8
   ffmpeg_adpcm "$raw" "$work/t16.raw" -trellis 16
   report=$("$quality" "$raw" plain="$work/plain.raw" t8="$work/t8.raw" t16="$work/t16.raw")
   ours=$(snr_of search <<<"$report")
   t16=$(snr_of t16 <<<"$report")
-  printf '%-22s %8s %8s %8s %8s %8s %+8.3f\n' "$name" "$ours" "$(snr_of greedy <<<"$report")" \
+  printf '%-34s %8s %8s %8s %8s %8s %+8.3f\n' "$name" "$ours" "$(snr_of greedy <<<"$report")" \
     "$(snr_of plain <<<"$report")" "$(snr_of t8 <<<"$report")" "$t16" "$(awk "BEGIN { print $ours - $t16 }")"
-  cat "$raw" >>"$work/all.raw"
+}
+
+echo "1. SNR in dB (ours as the device plays it; FFmpeg's as its own decoder plays it)"
+quality_header
+for clip in "${clips[@]}"; do
+  quality_row "$clip"
+  cat "$work/$(basename "${clip%.*}").raw" >>"$work/all.raw"
 done
 
 # 60 s and 10 min of the clips one after another.
@@ -91,3 +99,13 @@ echo "   soundloader-cli encode:  $(printf '%s\n' "${whole[@]}" | median) s (rea
 echo
 echo "3. soundloader-cli encode of 10 minutes: peak memory" \
   "$(/usr/bin/time -f %M "$cli" encode --force -o "$work/ten.krd" "$work/ten.flac" 2>&1 >/dev/null | tail -n 1) kB"
+
+echo
+echo "4. The packages' other clips, as in 1: whether what holds above holds beyond those clips"
+quality_header
+for clip in /usr/share/sounds/alsa/*.wav /usr/share/sounds/freedesktop/stereo/*.oga; do
+  [[ " ${clips[*]} " == *" $clip "* ]] || quality_row "$clip"
+done | tee "$work/further.txt"
+awk '{ n++; sum += $7; if ($7 >= -0.1) within++ }
+  END { printf "within 0.1 dB of t16: %d of %d clips; mean ours-t16 %+.3f dB\n", within, n, sum / n }' \
+  "$work/further.txt"
