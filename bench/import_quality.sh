@@ -5,8 +5,8 @@
 #     next to our greedy encoder and FFmpeg's adpcm_ima_wav with the largest
 #     blocks (8192 bytes) plain, at -trellis 8 and at -trellis 16, each as
 #     FFmpeg's own decoder plays it back;
-#  2. speed: 60 s of those clips, our encoder against FFmpeg's -trellis 8,
-#     each as a whole process (median of ROUNDS, default 5), and
+#  2. speed: 60 s of those clips, our encoder's own time against a whole
+#     FFmpeg -trellis 8 process (medians of ROUNDS, default 5), and a whole
 #     soundloader-cli encode from a FLAC file (read, resample, encode, write);
 #  3. peak memory of soundloader-cli encode on a 10-minute FLAC file;
 #  4. quality as in 1 on the packages' other clips: whether what holds on
