@@ -44,13 +44,17 @@ void putAdpcmCode(QByteArray &stream, int64_t t, uint8_t code)
     byte = static_cast<char>(t % 2 == 0 ? (byte & 0x0F) | (code << 4) : (byte & 0xF0) | code);
 }
 
-AdpcmSearch::AdpcmSearch(int pathsPerStepIndex)
+AdpcmSearch::AdpcmSearch(int pathsPerStepIndex, bool mayUseAvx2)
     : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
       links_(static_cast<size_t>(kHistory) * kStepIndices * static_cast<size_t>(width_))
 {
     paths_[0] = {0, 0, 0};
-    for (size_t i = 0; i < buckets_.size(); ++i)
-        buckets_[i].nearness = kAdpcmStepSizes[i] >> 6;
+    for (size_t i = 0; i < buckets_.size(); ++i) {
+        buckets_[i].width = width_;
+        buckets_[i].nearness = kAdpcmStepSizes[i] >> 6; // a 64th of the step
+    }
+    place_ = width_ == 4 && mayUseAvx2 && searchBucketsHaveAvx2() ? &SearchBucket::placeInFour
+                                                                  : &SearchBucket::place;
     pathCount_ = 1;
 }
 
@@ -98,7 +102,7 @@ QByteArray AdpcmSearch::finishOn(int path)
     return std::move(stream_);
 }
 
-AdpcmSearch::Link &AdpcmSearch::link(int64_t step, int slot)
+SearchLink &AdpcmSearch::link(int64_t step, int slot)
 {
     return links_[static_cast<size_t>((step % kHistory) * kStepIndices * width_ + slot)];
 }
@@ -149,67 +153,33 @@ void AdpcmSearch::extend(int32_t target)
     const int64_t error = target - predictor;
     const int64_t cost = path.cost + error * error;
     const int stepIndex = move.nextIndex;
-    Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
+    SearchBucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
     if (cost >= bucket.limit)
         return;
-    const Offer made{cost, predictor, static_cast<uint16_t>(slot), code};
+    const SearchOffer made{cost, predictor, {static_cast<uint16_t>(slot), code}};
     if (bucket.count == 0) {
         touched_[static_cast<size_t>(touchedCount_++)] = static_cast<uint8_t>(stepIndex);
-        bucket.offers[0] = made;
-        bucket.count = 1;
-        if (width_ == 1)
-            bucket.limit = cost;
+        bucket.start(made);
         return;
     }
-    place(bucket, made);
-}
-
-// Keeps the offer among the bucket's cheapest unless a kept one is its twin
-// (nearly the same predictor) and costs no more. A dearer twin leaves for
-// it, or else the dearest kept one when the bucket is full. Out of line,
-// which keeps the inlined offers small.
-[[gnu::noinline]] void AdpcmSearch::place(Bucket &bucket, const Offer &offer)
-{
-    const int32_t nearness = bucket.nearness;
-    Offer *const offers = bucket.offers.data();
-    const int count = bucket.count;
-    int leaving = count < width_ ? count : width_ - 1;
-    // |kept - offered| <= nearness as one unsigned comparison
-    const auto lowestTwin = static_cast<uint32_t>(offer.predictor - nearness);
-    const auto twinSpan = static_cast<uint32_t>(2 * nearness);
-    for (int k = 0; k < count; ++k) {
-        if (static_cast<uint32_t>(offers[k].predictor) - lowestTwin <= twinSpan) {
-            if (offers[k].cost <= offer.cost)
-                return;
-            leaving = k;
-            break;
-        }
-    }
-    int at = leaving;
-    for (; at > 0 && offers[at - 1].cost > offer.cost; --at)
-        offers[at] = offers[at - 1];
-    offers[at] = offer;
-    if (leaving == count)
-        ++bucket.count;
-    if (bucket.count == width_)
-        bucket.limit = offers[width_ - 1].cost;
+    (bucket.*place_)(made);
 }
 
 // The kept offers become the live paths of this step.
 void AdpcmSearch::collect()
 {
     const int64_t t = t_;
-    Link *const links = &link(t, 0);
+    SearchLink *const links = &link(t, 0);
     int count = 0;
     int64_t best = INT64_MAX;
     for (int touched = 0; touched < touchedCount_; ++touched) {
         const int stepIndex = touched_[static_cast<size_t>(touched)];
-        Bucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
-        best = std::min(best, bucket.offers[0].cost);
-        for (int k = 0; k < bucket.count; ++k) {
-            const Offer &kept = bucket.offers[static_cast<size_t>(k)];
-            links[count] = {kept.parent, kept.code};
-            paths_[static_cast<size_t>(count++)] = {kept.cost, kept.predictor, stepIndex};
+        SearchBucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
+        best = std::min(best, bucket.costs[0]);
+        for (size_t k = 0; k < static_cast<size_t>(bucket.count); ++k) {
+            links[count] = bucket.links[k];
+            paths_[static_cast<size_t>(count++)] = {bucket.costs[k], bucket.predictors[k],
+                                                    stepIndex};
         }
         bucket.count = 0;
         bucket.limit = INT64_MAX;
@@ -281,7 +251,7 @@ void AdpcmSearch::keepDescendantsOf(int64_t step, int slot, int64_t t)
 void AdpcmSearch::emitThrough(int64_t step, int slot)
 {
     for (int64_t s = step; s >= emitted_; --s) {
-        const Link &choice = link(s, slot);
+        const SearchLink &choice = link(s, slot);
         putAdpcmCode(stream_, s, choice.code);
         slot = choice.parent;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/search_bucket.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -20,9 +22,11 @@ void putAdpcmCode(QByteArray &stream, int64_t t, uint8_t code);
 class AdpcmSearch
 {
 public:
-    static constexpr int kMostPerStepIndex = 8;
+    static constexpr int kMostPerStepIndex = SearchBucket::kMostOffers;
 
-    explicit AdpcmSearch(int pathsPerStepIndex);
+    // mayUseAvx2: whether a search four wide may place its offers with AVX2
+    // where the processor has it; the stream is the same either way.
+    explicit AdpcmSearch(int pathsPerStepIndex, bool mayUseAvx2 = true);
 
     // Room in the stream for count more samples, then one step a sample.
     void makeRoom(int64_t count);
@@ -51,23 +55,6 @@ private:
         int32_t predictor;
         int32_t stepIndex;
     };
-    struct Offer {
-        int64_t cost;
-        int32_t predictor;
-        uint16_t parent; // slot of the path it extends
-        uint8_t code;
-    };
-    // The cheapest offers landing on one step index, cheapest first.
-    struct Bucket {
-        int64_t limit = INT64_MAX; // what an offer must cost less than to be kept
-        int count = 0;
-        int32_t nearness = 0; // a 64th of the step: predictors this near are twins
-        std::array<Offer, kMostPerStepIndex> offers;
-    };
-    struct Link {
-        uint16_t parent : 12; // below kMostPaths
-        uint16_t code : 4;
-    };
     static constexpr int kStepIndices = 89;
     static constexpr int kMostPaths = kStepIndices * kMostPerStepIndex;
     // Steps whose choices are kept for tracing back. Paths nearly always
@@ -78,10 +65,9 @@ private:
     static constexpr int64_t kHold = 512;
     static constexpr int64_t kRecentSteps = 32;
 
-    Link &link(int64_t step, int slot);
+    SearchLink &link(int64_t step, int slot);
     void extend(int32_t target);
     void offer(int32_t target, const Path &path, int slot, uint8_t code);
-    void place(Bucket &bucket, const Offer &offer);
     void collect();
     void settle(int64_t t);
     std::vector<int> parentsOf(int64_t step, const std::vector<int> &heads);
@@ -96,11 +82,12 @@ private:
     // The live paths; a path's position is its slot in the step's links.
     std::array<Path, kMostPaths> paths_{};
     int pathCount_ = 0;
-    std::array<Bucket, kStepIndices> buckets_{};
+    std::array<SearchBucket, kStepIndices> buckets_{};
+    void (SearchBucket::*place_)(const SearchOffer &);
     // The step indices with offers, in the order first offered.
     std::array<uint8_t, kStepIndices> touched_{};
     int touchedCount_ = 0;
-    std::vector<Link> links_; // kHistory rows of a slot per path
+    std::vector<SearchLink> links_; // kHistory rows of a slot per path
     std::array<int, kHistory> pathCounts_{};
     std::array<int64_t, kMostPaths> seen_{};
     int64_t stamp_ = 0;

@@ -27,6 +27,14 @@ std::vector<int16_t> concatenated(std::vector<int16_t> a, const std::vector<int1
     return a;
 }
 
+std::vector<int16_t> fullScaleSquare(size_t count)
+{
+    std::vector<int16_t> square(count);
+    for (size_t i = 0; i < square.size(); ++i)
+        square[i] = (i / 40) % 2 ? 32767 : -32767;
+    return square;
+}
+
 double snrOf(const std::vector<int16_t> &signal, const QByteArray &stream)
 {
     return encodingSnrDb(signal, Encoding::Adpcm, stream);
@@ -56,14 +64,11 @@ TEST(AdpcmEncoder, SearchBeatsTheNearestCodeOnEveryKindOfSignal)
         std::vector<int16_t> signal;
         double leastGainDb;
     };
-    std::vector<int16_t> square(5001);
-    for (size_t i = 0; i < square.size(); ++i)
-        square[i] = (i / 40) % 2 ? 32767 : -32767;
     const Case cases[] = {
         {"sweep with hiss", withHiss(sweepSamples(200, 6000, 30000, 12000), 300), 1.0},
         {"quiet then tone",
          concatenated(withHiss(std::vector<int16_t>(9000), 3), toneSamples(700, 9001, 9000)), 0.5},
-        {"full-scale square", square, 0.0},
+        {"full-scale square", fullScaleSquare(5001), 0.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +77,24 @@ TEST(AdpcmEncoder, SearchBeatsTheNearestCodeOnEveryKindOfSignal)
         EXPECT_GE(snrOf(c.signal, searched),
                   snrOf(c.signal, encodeAdpcmGreedy(c.signal)) + c.leastGainDb);
     }
+}
+
+// Four wide, offers are placed with AVX2 where the processor has it: it
+// must keep exactly the paths the plain placement keeps, twins, clamps and
+// near-silence included.
+TEST(AdpcmSearch, Avx2PlacementKeepsWhatThePlainOneKeeps)
+{
+    if (!searchBucketsHaveAvx2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    const std::vector<int16_t> signal =
+        concatenated(withHiss(sweepSamples(200, 6000, 30000, 12000), 300),
+                     concatenated(withHiss(std::vector<int16_t>(5000), 3), fullScaleSquare(3001)));
+    AdpcmSearch plain(4, false);
+    AdpcmSearch wide(4);
+    plain.add(signal);
+    wide.add(signal);
+    EXPECT_EQ(wide.costOf(wide.bestPath()), plain.costOf(plain.bestPath()));
+    EXPECT_EQ(wide.finishOn(wide.bestPath()), plain.finishOn(plain.bestPath()));
 }
 
 TEST(AdpcmEncoder, StreamStartsFromTheDecodersInitialStateHighNibbleFirst)
