@@ -53,8 +53,7 @@ AdpcmSearch::AdpcmSearch(int pathsPerStepIndex, bool mayUseAvx2)
         buckets_[i].width = width_;
         buckets_[i].nearness = kAdpcmStepSizes[i] >> 6; // a 64th of the step
     }
-    place_ = width_ == 4 && mayUseAvx2 && searchBucketsHaveAvx2() ? &SearchBucket::placeInFour
-                                                                  : &SearchBucket::place;
+    placesInFour_ = width_ == 4 && mayUseAvx2 && searchBucketsHaveAvx2();
     pathCount_ = 1;
 }
 
@@ -162,7 +161,10 @@ void AdpcmSearch::extend(int32_t target)
         bucket.start(made);
         return;
     }
-    (bucket.*place_)(made);
+    if (placesInFour_)
+        bucket.placeInFour(made);
+    else
+        bucket.place(made);
 }
 
 // The kept offers become the live paths of this step.

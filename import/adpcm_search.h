@@ -83,7 +83,7 @@ private:
     std::array<Path, kMostPaths> paths_{};
     int pathCount_ = 0;
     std::array<SearchBucket, kStepIndices> buckets_{};
-    void (SearchBucket::*place_)(const SearchOffer &);
+    bool placesInFour_; // with SearchBucket::placeInFour
     // The step indices with offers, in the order first offered.
     std::array<uint8_t, kStepIndices> touched_{};
     int touchedCount_ = 0;
