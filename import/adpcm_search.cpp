@@ -46,9 +46,8 @@ void putAdpcmCode(QByteArray &stream, int64_t t, uint8_t code)
 
 AdpcmSearch::AdpcmSearch(int pathsPerStepIndex, bool mayUseAvx2)
     : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
-      links_(static_cast<size_t>(kHistory) * kStepIndices * static_cast<size_t>(width_))
+      links_(static_cast<size_t>(kHistory) * linkRow())
 {
-    paths_[0] = {0, 0, 0};
     for (size_t i = 0; i < buckets_.size(); ++i) {
         buckets_[i].width = width_;
         buckets_[i].nearness = kAdpcmStepSizes[i] >> 6; // a 64th of the step
@@ -79,19 +78,17 @@ void AdpcmSearch::add(std::span<const int16_t> samples)
 
 int AdpcmSearch::pathInState(int32_t predictor, int stepIndex) const
 {
-    const std::span<const Path> live = livePaths();
-    const auto found = std::find_if(live.begin(), live.end(), [&](const Path &path) {
-        return path.predictor == predictor && path.stepIndex == stepIndex;
-    });
-    return found == live.end() ? -1 : static_cast<int>(found - live.begin());
+    for (size_t slot = 0; slot < static_cast<size_t>(pathCount_); ++slot) {
+        if (live_.predictors[slot] == predictor && live_.stepIndices[slot] == stepIndex)
+            return static_cast<int>(slot);
+    }
+    return -1;
 }
 
 int AdpcmSearch::bestPath() const
 {
-    const auto best =
-        std::min_element(livePaths().begin(), livePaths().end(),
-                         [](const Path &a, const Path &b) { return a.cost < b.cost; });
-    return static_cast<int>(best - livePaths().begin());
+    const auto costs = std::span(live_.costs).first(static_cast<size_t>(pathCount_));
+    return static_cast<int>(std::min_element(costs.begin(), costs.end()) - costs.begin());
 }
 
 QByteArray AdpcmSearch::finishOn(int path)
@@ -103,7 +100,7 @@ QByteArray AdpcmSearch::finishOn(int path)
 
 SearchLink &AdpcmSearch::link(int64_t step, int slot)
 {
-    return links_[static_cast<size_t>((step % kHistory) * kStepIndices * width_ + slot)];
+    return links_[static_cast<size_t>(step % kHistory) * linkRow() + static_cast<size_t>(slot)];
 }
 
 // Offers to every live path the codes worth trying for sample t: the
@@ -118,7 +115,8 @@ void AdpcmSearch::extend(int32_t target)
     const int64_t fullyExtended = bestCost_ + recentError_;
     const int count = pathCount_;
     for (int slot = 0; slot < count; ++slot) {
-        const Path path = paths_[static_cast<size_t>(slot)];
+        const auto s = static_cast<size_t>(slot);
+        const Path path{live_.costs[s], live_.predictors[s], live_.stepIndices[s]};
         const int32_t difference = target - path.predictor;
         const uint8_t sign = difference < 0 ? 8 : 0;
         const auto quarters = (uint64_t(4 * std::abs(difference))
@@ -178,11 +176,12 @@ void AdpcmSearch::collect()
         const int stepIndex = touched_[static_cast<size_t>(touched)];
         SearchBucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
         best = std::min(best, bucket.costs[0]);
-        for (size_t k = 0; k < static_cast<size_t>(bucket.count); ++k) {
-            links[count] = bucket.links[k];
-            paths_[static_cast<size_t>(count++)] = {bucket.costs[k], bucket.predictors[k],
-                                                    stepIndex};
-        }
+        const auto at = static_cast<size_t>(count);
+        std::copy_n(bucket.costs.begin(), kMostPerStepIndex, live_.costs.begin() + at);
+        std::copy_n(bucket.predictors.begin(), kMostPerStepIndex, live_.predictors.begin() + at);
+        std::fill_n(live_.stepIndices.begin() + at, kMostPerStepIndex, stepIndex);
+        std::copy_n(bucket.links.begin(), kMostPerStepIndex, links + at);
+        count += bucket.count;
         bucket.count = 0;
         bucket.limit = INT64_MAX;
     }
@@ -243,8 +242,12 @@ void AdpcmSearch::keepDescendantsOf(int64_t step, int slot, int64_t t)
     for (int s = 0; s < pathCount_; ++s) {
         if (!kept[static_cast<size_t>(s)])
             continue;
-        link(t, live) = link(t, s);
-        paths_[static_cast<size_t>(live++)] = paths_[static_cast<size_t>(s)];
+        const auto from = static_cast<size_t>(s);
+        const auto to = static_cast<size_t>(live++);
+        link(t, static_cast<int>(to)) = link(t, s);
+        live_.costs[to] = live_.costs[from];
+        live_.predictors[to] = live_.predictors[from];
+        live_.stepIndices[to] = live_.stepIndices[from];
     }
     pathCount_ = live;
     pathCounts_[static_cast<size_t>(t % kHistory)] = live;

@@ -37,7 +37,7 @@ public:
     int pathInState(int32_t predictor, int stepIndex) const;
     int bestPath() const;
     // The squared error of the device's playback of a live path so far.
-    int64_t costOf(int path) const { return paths_[static_cast<size_t>(path)].cost; }
+    int64_t costOf(int path) const { return live_.costs[static_cast<size_t>(path)]; }
 
     // The codes written so far: those of every sample before written().
     const QByteArray &stream() const { return stream_; }
@@ -73,21 +73,29 @@ private:
     std::vector<int> parentsOf(int64_t step, const std::vector<int> &heads);
     void keepDescendantsOf(int64_t step, int slot, int64_t t);
     void emitThrough(int64_t step, int slot);
-    std::span<const Path> livePaths() const
+    size_t linkRow() const
     {
-        return std::span(paths_).first(static_cast<size_t>(pathCount_));
+        return static_cast<size_t>(kStepIndices * width_ + kMostPerStepIndex);
     }
 
     int width_;
-    // The live paths; a path's position is its slot in the step's links.
-    std::array<Path, kMostPaths> paths_{};
+    // The live paths, each field an array of its own; a path's position is
+    // its slot in the step's links. There is room for a bucket more than the
+    // most paths, and a link row has it too, so that collect() copies whole
+    // buckets.
+    struct LivePaths {
+        static constexpr size_t kRoom = kMostPaths + kMostPerStepIndex;
+        std::array<int64_t, kRoom> costs{};
+        std::array<int32_t, kRoom> predictors{};
+        std::array<int32_t, kRoom> stepIndices{};
+    } live_;
     int pathCount_ = 0;
     std::array<SearchBucket, kStepIndices> buckets_{};
     bool placesInFour_; // with SearchBucket::placeInFour
     // The step indices with offers, in the order first offered.
     std::array<uint8_t, kStepIndices> touched_{};
     int touchedCount_ = 0;
-    std::vector<SearchLink> links_; // kHistory rows of a slot per path
+    std::vector<SearchLink> links_; // kHistory rows of linkRow(), a slot per path
     std::array<int, kHistory> pathCounts_{};
     std::array<int64_t, kMostPaths> seen_{};
     int64_t stamp_ = 0;
