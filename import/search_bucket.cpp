@@ -50,46 +50,39 @@ constexpr int shiftedFrom(int j, int at, int leaving)
     return j > at && j <= leaving ? j - 1 : j;
 }
 
-// Shuffles and blends for placeInFour, by the offer's slot and the slot
-// that leaves.
-struct FourWideMoves {
-    // [at][leaving]: 32-bit lanes of the costs for _mm256_permutevar8x32_epi32
-    std::array<std::array<std::array<int32_t, 8>, 4>, 4> costLanes{};
-    // [at][leaving]: bytes of the predictors, then of the links, for _mm_shuffle_epi8
-    std::array<std::array<std::array<uint8_t, 16>, 4>, 4> predictorBytes{};
-    std::array<std::array<std::array<uint8_t, 16>, 4>, 4> linkBytes{};
-    // [at]: all ones in the offer's slot
-    std::array<std::array<int64_t, 4>, 4> costSlot{};
-    std::array<std::array<int32_t, 4>, 4> predictorSlot{};
-    std::array<std::array<int16_t, 8>, 4> linkSlot{};
+// The shuffles and blends of placeInFour for one slot of the offer and one
+// slot that leaves.
+struct FourWideMove {
+    std::array<int32_t, 8> costLanes{};       // 32-bit lanes, for _mm256_permutevar8x32_epi32
+    std::array<uint8_t, 16> predictorBytes{}; // for _mm_shuffle_epi8
+    std::array<uint8_t, 16> linkBytes{};
+    std::array<int64_t, 4> costSlot{}; // all ones in the offer's slot
+    std::array<int32_t, 4> predictorSlot{};
+    std::array<int16_t, 8> linkSlot{};
 };
 
-constexpr FourWideMoves makeFourWideMoves()
-{
-    FourWideMoves moves{};
+// [at][leaving], at <= leaving
+constexpr std::array<std::array<FourWideMove, 4>, 4> kFourWideMoves = [] {
+    std::array<std::array<FourWideMove, 4>, 4> moves{};
     for (int at = 0; at < 4; ++at) {
         for (int leaving = at; leaving < 4; ++leaving) {
-            auto &costLanes = moves.costLanes[at][leaving];
-            auto &predictorBytes = moves.predictorBytes[at][leaving];
-            auto &linkBytes = moves.linkBytes[at][leaving];
+            FourWideMove &move = moves[at][leaving];
             for (int j = 0; j < 4; ++j) {
                 const int from = shiftedFrom(j, at, leaving);
-                costLanes[2 * j] = 2 * from;
-                costLanes[2 * j + 1] = 2 * from + 1;
+                move.costLanes[2 * j] = 2 * from;
+                move.costLanes[2 * j + 1] = 2 * from + 1;
                 for (int byte = 0; byte < 4; ++byte)
-                    predictorBytes[4 * j + byte] = static_cast<uint8_t>(4 * from + byte);
+                    move.predictorBytes[4 * j + byte] = static_cast<uint8_t>(4 * from + byte);
                 for (int byte = 0; byte < 2; ++byte)
-                    linkBytes[2 * j + byte] = static_cast<uint8_t>(2 * from + byte);
+                    move.linkBytes[2 * j + byte] = static_cast<uint8_t>(2 * from + byte);
             }
+            move.costSlot[at] = -1;
+            move.predictorSlot[at] = -1;
+            move.linkSlot[at] = -1;
         }
-        moves.costSlot[at][at] = -1;
-        moves.predictorSlot[at][at] = -1;
-        moves.linkSlot[at][at] = -1;
     }
     return moves;
-}
-
-constexpr FourWideMoves kFourWideMoves = makeFourWideMoves();
+}();
 
 template <typename Vector, typename Array>
 [[gnu::target("avx2"), gnu::always_inline]] inline Vector loaded(const Array &array)
@@ -131,21 +124,18 @@ template <typename Array, typename Vector>
     const auto dearer = static_cast<unsigned>(
         _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(keptCosts, offered))));
     const auto at = static_cast<size_t>(std::popcount(~dearer & ((1U << leaving) - 1)));
-    const auto l = static_cast<size_t>(leaving);
-    const FourWideMoves &moves = kFourWideMoves;
+    const FourWideMove &move = kFourWideMoves[at][static_cast<size_t>(leaving)];
 
-    store(costs, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(
-                                        keptCosts, loaded<__m256i>(moves.costLanes[at][l])),
-                                    offered, loaded<__m256i>(moves.costSlot[at])));
+    store(costs, _mm256_blendv_epi8(
+                     _mm256_permutevar8x32_epi32(keptCosts, loaded<__m256i>(move.costLanes)),
+                     offered, loaded<__m256i>(move.costSlot)));
     store(predictors,
-          _mm_blendv_epi8(_mm_shuffle_epi8(kept, loaded<__m128i>(moves.predictorBytes[at][l])),
-                          _mm_set1_epi32(offer.predictor),
-                          loaded<__m128i>(moves.predictorSlot[at])));
+          _mm_blendv_epi8(_mm_shuffle_epi8(kept, loaded<__m128i>(move.predictorBytes)),
+                          _mm_set1_epi32(offer.predictor), loaded<__m128i>(move.predictorSlot)));
     const auto keptLinks = loaded<__m128i>(links);
-    store(links,
-          _mm_blendv_epi8(_mm_shuffle_epi8(keptLinks, loaded<__m128i>(moves.linkBytes[at][l])),
-                          _mm_set1_epi16(std::bit_cast<int16_t>(offer.link)),
-                          loaded<__m128i>(moves.linkSlot[at])));
+    store(links, _mm_blendv_epi8(_mm_shuffle_epi8(keptLinks, loaded<__m128i>(move.linkBytes)),
+                                 _mm_set1_epi16(std::bit_cast<int16_t>(offer.link)),
+                                 loaded<__m128i>(move.linkSlot)));
     if (leaving == count)
         ++count;
     if (count == 4)
