@@ -75,7 +75,7 @@ private:
     void emitThrough(int64_t step, int slot);
     size_t linkRow() const
     {
-        return static_cast<size_t>(kStepIndices * width_ + kMostPerStepIndex);
+        return size_t{kStepIndices} * static_cast<size_t>(width_) + size_t{kMostPerStepIndex};
     }
 
     int width_;
