@@ -91,7 +91,7 @@ private:
     } live_;
     int pathCount_ = 0;
     std::array<SearchBucket, kStepIndices> buckets_{};
-    bool placesInFour_; // with SearchBucket::placeInFour
+    bool placesInFour_ = false; // with SearchBucket::placeInFour
     // The step indices with offers, in the order first offered.
     std::array<uint8_t, kStepIndices> touched_{};
     int touchedCount_ = 0;
