@@ -48,10 +48,8 @@ AdpcmSearch::AdpcmSearch(int pathsPerStepIndex, bool mayUseAvx2)
     : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
       links_(static_cast<size_t>(kHistory) * linkRow())
 {
-    for (size_t i = 0; i < buckets_.size(); ++i) {
-        buckets_[i].width = width_;
+    for (size_t i = 0; i < buckets_.size(); ++i)
         buckets_[i].nearness = kAdpcmStepSizes[i] >> 6; // a 64th of the step
-    }
     placesInFour_ = width_ == 4 && mayUseAvx2 && searchBucketsHaveAvx2();
     pathCount_ = 1;
 }
@@ -156,13 +154,13 @@ void AdpcmSearch::extend(int32_t target)
     const SearchOffer made{cost, predictor, {static_cast<uint16_t>(slot), code}};
     if (bucket.count == 0) {
         touched_[static_cast<size_t>(touchedCount_++)] = static_cast<uint8_t>(stepIndex);
-        bucket.start(made);
+        bucket.start(made, width_);
         return;
     }
     if (placesInFour_)
         bucket.placeInFour(made);
     else
-        bucket.place(made);
+        bucket.place(made, width_);
 }
 
 // The kept offers become the live paths of this step.

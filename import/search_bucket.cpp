@@ -9,7 +9,7 @@
 
 static_assert(sizeof(SearchLink) == 2);
 
-void SearchBucket::place(const SearchOffer &offer)
+void SearchBucket::place(const SearchOffer &offer, int width)
 {
     int leaving = count < width ? count : width - 1;
     // |kept - offered| <= nearness as one unsigned comparison
@@ -151,7 +151,7 @@ bool searchBucketsHaveAvx2()
 
 void SearchBucket::placeInFour(const SearchOffer &offer)
 {
-    place(offer);
+    place(offer, 4);
 }
 
 bool searchBucketsHaveAvx2()

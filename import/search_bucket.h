@@ -31,10 +31,10 @@ struct SearchBucket {
     std::array<SearchLink, kMostOffers> links{};
     int64_t limit = INT64_MAX; // what an offer must cost less than to be kept
     int count = 0;
-    int width = 1;        // the most offers kept
     int32_t nearness = 0; // predictors this near are twins
 
-    void start(const SearchOffer &offer)
+    // Takes the first offer into a bucket keeping at most width.
+    void start(const SearchOffer &offer, int width)
     {
         costs[0] = offer.cost;
         predictors[0] = offer.predictor;
@@ -44,7 +44,7 @@ struct SearchBucket {
             limit = offer.cost;
     }
     // Takes an offer into a bucket that holds some already.
-    void place(const SearchOffer &offer);
+    void place(const SearchOffer &offer, int width);
     // The same for a bucket four wide, with AVX2.
     void placeInFour(const SearchOffer &offer);
 };
