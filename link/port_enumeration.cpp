@@ -1,4 +1,5 @@
 #include "link/port_enumeration.h"
+#include "link/port_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,36 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Splits "ttyUSB10" into "ttyUSB" and "10".
-std::pair<QStringView, QStringView> stemAndNumber(QStringView name)
-{
-    qsizetype digits = name.size();
-    while (digits > 0 && name[digits - 1].isDigit())
-        --digits;
-    return {name.first(digits), name.sliced(digits)};
-}
-
-// ttyUSB2 before ttyUSB10.
-bool naturalLess(const QString &a, const QString &b)
-{
-    const auto [stemA, numberA] = stemAndNumber(a);
-    const auto [stemB, numberB] = stemAndNumber(b);
-    if (stemA != stemB)
-        return stemA < stemB;
-    const auto withoutZeros = [](QStringView number) {
-        while (number.size() > 1 && number.front() == u'0')
-            number = number.sliced(1);
-        return number;
-    };
-    const QStringView valueA = withoutZeros(numberA);
-    const QStringView valueB = withoutZeros(numberB);
-    if (valueA.size() != valueB.size())
-        return valueA.size() < valueB.size();
-    if (valueA != valueB)
-        return valueA < valueB;
-    return a < b;
-}
 
 QStringList sortedNaturally(QStringList names)
 {
@@ -95,9 +66,13 @@ QStringList pseudoTerminalLinks(const QString &devDir)
 
 } // namespace
 
-QStringList enumeratePortNames()
+QList<PortEntry> enumeratePorts()
 {
-    return enumeratePortNames(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"));
+    QList<PortEntry> ports;
+    for (const QString &name :
+         enumeratePortNames(QStringLiteral("/sys/class/tty"), QStringLiteral("/dev")))
+        ports.append({name, name});
+    return ports;
 }
 
 QStringList enumeratePortNames(const QString &sysClassTty, const QString &devDir)
