@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
 // The samples of an image as an endless stream: the sink pulls from it and
 // it starts again from the first sample after the last.
 class LoopingSamples final : public QIODevice
@@ -43,6 +45,39 @@ private:
     qint64 position_ = kWavHeaderSize;
 };
 
+QAudioFormat previewFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(kPreviewSampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+} // namespace
+
+// A sink pulling from the looping samples.
+class SoundOut::Playback
+{
+public:
+    Playback(const QAudioDevice &device, const QByteArray &wavImage)
+        : samples_(wavImage),
+          sink_(device, previewFormat())
+    {
+        // Unbuffered: a buffered device would read ahead of the sink.
+        samples_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        sink_.start(&samples_);
+    }
+
+    ~Playback() { sink_.stop(); }
+
+    bool refused() const { return sink_.error() != QAudio::NoError; }
+
+private:
+    LoopingSamples samples_;
+    QAudioSink sink_; // last, so that it is gone before the samples it reads
+};
+
 SoundOut::SoundOut() = default;
 
 SoundOut::~SoundOut()
@@ -56,25 +91,12 @@ void SoundOut::playLooped(const QByteArray &wavImage)
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || wavImage.size() <= kWavHeaderSize)
         return;
-
-    QAudioFormat format;
-    format.setSampleRate(kPreviewSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-
-    samples_ = std::make_unique<LoopingSamples>(wavImage);
-    // Unbuffered: a buffered device would read ahead of the sink.
-    samples_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    sink_->start(samples_.get());
-    if (sink_->error() != QAudio::NoError)
+    playback_ = std::make_unique<Playback>(device, wavImage);
+    if (playback_->refused())
         stop();
 }
 
 void SoundOut::stop()
 {
-    if (sink_)
-        sink_->stop();
-    sink_.reset();
-    samples_.reset();
+    playback_.reset();
 }

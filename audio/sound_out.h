@@ -4,9 +4,6 @@
 
 #include <memory>
 
-class QAudioSink;
-class LoopingSamples;
-
 // Plays a preview's WAV image from memory in a loop through the default
 // audio output. Without an output device, or when the output refuses the
 // sound, it plays nothing and says nothing: the preview goes on as if it
@@ -27,6 +24,7 @@ public:
     void stop();
 
 private:
-    std::unique_ptr<LoopingSamples> samples_;
-    std::unique_ptr<QAudioSink> sink_;
+    // The sound while it plays, each platform's own.
+    class Playback;
+    std::unique_ptr<Playback> playback_;
 };
