@@ -1,64 +1,23 @@
 #include "import/sound_file.h"
 
-#include "core/operation_error.h"
 #include "import/sound_file_module.h"
-
-#include <QFile>
-
-#include <dlfcn.h>
-
-#include <cstddef>
-#include <vector>
 
 namespace {
 
-// The folders the dynamic linker searches for the program's own
-// libraries, the program's run path (with $ORIGIN expanded) among them.
-// The module is opened by its full name in one of them: a bare name would
-// be looked up in the run path of whoever calls dlopen, which is not the
-// program when a sanitizer's runtime stands in between.
-QStringList programLibraryFolders()
-{
-    void *program = dlopen(nullptr, RTLD_LAZY);
-    Dl_serinfo size;
-    if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
-        return {};
-    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
-    auto *info = reinterpret_cast<Dl_serinfo *>(buffer.data());
-    if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) != 0
-        || dlinfo(program, RTLD_DI_SERINFO, info) != 0)
-        return {};
-    QStringList folders;
-    for (unsigned i = 0; i < info->dls_cnt; ++i)
-        folders << QFile::decodeName(info->dls_serpath[i].dls_name);
-    return folders;
-}
-
-const SoundFileModule &loadModule()
-{
-    const QString name = QString::fromLatin1(kSoundFileModuleName);
-    QString problem = QStringLiteral("файл не найден");
-    for (const QString &folder : programLibraryFolders()) {
-        const QString path = folder + u'/' + name;
-        if (!QFile::exists(path))
-            continue;
-        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (void *entry = handle ? dlsym(handle, "soundloaderSoundFileModule") : nullptr)
-            return *reinterpret_cast<decltype(&soundloaderSoundFileModule)>(entry)();
-        problem = QString::fromLocal8Bit(dlerror());
-    }
-    throw OperationError(
-        QStringLiteral("Не удалось загрузить %1, без которого звуковые файлы не читаются: %2")
-            .arg(name, problem));
-}
-
 const SoundFileModule &module()
 {
-    static const SoundFileModule &loaded = loadModule();
+    static const SoundFileModule &loaded = loadSoundFileModule();
     return loaded;
 }
 
 } // namespace
+
+OperationError moduleNotLoaded(const QString &problem)
+{
+    return OperationError(
+        QStringLiteral("Не удалось загрузить %1, без которого звуковые файлы не читаются: %2")
+            .arg(QString::fromLatin1(kSoundFileModuleName), problem));
+}
 
 SoundFileInfo probeSoundFile(const QString &path)
 {

@@ -63,7 +63,12 @@ Format openFormat(const QString &path)
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext *opened = nullptr;
+    // FFmpeg takes UTF-8 names on Windows and the file system's bytes elsewhere.
+#ifdef _WIN32
+    const QByteArray url = "file:" + info.absoluteFilePath().toUtf8();
+#else
     const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
+#endif
     const int result = avformat_open_input(&opened, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (result < 0)

@@ -116,11 +116,15 @@ TEST_F(BadFilesTest, AFullDiskLeavesTheOldImageAndListAndNoPartOfTheNewOnes)
         writeFile(folder + '/' + name, bytes);
     {
         const FileSizeLimit imageRoom(6000);
+        if (!imageRoom.problem().isEmpty())
+            GTEST_SKIP() << "no file size limit here: " << imageRoom.problem().toStdString();
         saveImage(folder + "/out.bkr");
         saveImage(folder + "/new.bkr");
     }
     {
         const FileSizeLimit listRoom(4);
+        if (!listRoom.problem().isEmpty())
+            GTEST_SKIP() << "no file size limit here: " << listRoom.problem().toStdString();
         saveList(folder + "/list.txt");
         saveList(folder + "/new.txt");
     }

@@ -205,6 +205,8 @@ TEST_F(SoundConversionTest, StoppingOrAFailureWritesNoRecordingAtAll)
         ImportSettings pcm8;
         pcm8.encoding = Encoding::Pcm8;
         const FileSizeLimit fullDisk(20'000);
+        if (!fullDisk.problem().isEmpty())
+            GTEST_SKIP() << "no file size limit here: " << fullDisk.problem().toStdString();
         EXPECT_THROW(convertSounds(both, pcm8, [](double) {}), OperationError);
     }
 

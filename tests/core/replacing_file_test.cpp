@@ -120,6 +120,8 @@ TEST_F(ReplacingFileTest, InPlaceAFullDiskLeavesTheOldContents)
     const QString target = writeFile(path("list.txt"), "old list");
     ASSERT_TRUE(QFile::link(target, path("link.txt")));
     const FileSizeLimit room(12);
+    if (!room.problem().isEmpty())
+        GTEST_SKIP() << "no file size limit here: " << room.problem().toStdString();
     try {
         replace(path("link.txt"), "a list that does not fit");
         ADD_FAILURE() << "reported written";

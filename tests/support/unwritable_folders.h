@@ -4,10 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
-
-#include <signal.h>
-#include <sys/resource.h>
+#include <memory>
 
 // A folder that takes no new files and no changes, holding the files it was
 // made with; those named writable may still be written. For root, whom
@@ -41,13 +40,16 @@ private:
 class FileSizeLimit
 {
 public:
-    explicit FileSizeLimit(rlim_t bytes);
+    explicit FileSizeLimit(int64_t bytes);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
+    // Empty when the limit holds; else why this system cannot set one.
+    const QString &problem() const { return problem_; }
+
 private:
-    rlimit saved_{};
-    struct sigaction savedAction_ {
-    };
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+    QString problem_;
 };

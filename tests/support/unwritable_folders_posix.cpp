@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -89,20 +91,26 @@ ReadOnlyFolder::~ReadOnlyFolder()
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes)
+struct FileSizeLimit::Saved {
+    rlimit limit{};
+    struct sigaction action {
+    };
+};
+
+FileSizeLimit::FileSizeLimit(int64_t bytes) : saved_(std::make_unique<Saved>())
 {
     struct sigaction ignore {
     };
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &savedAction_);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    const rlimit limited{bytes, saved_.rlim_max};
+    sigaction(SIGXFSZ, &ignore, &saved_->action);
+    getrlimit(RLIMIT_FSIZE, &saved_->limit);
+    const rlimit limited{rlim_t(bytes), saved_->limit.rlim_max};
     if (setrlimit(RLIMIT_FSIZE, &limited) != 0)
         throw std::runtime_error("cannot limit the file size");
 }
 
 FileSizeLimit::~FileSizeLimit()
 {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    sigaction(SIGXFSZ, &savedAction_, nullptr);
+    setrlimit(RLIMIT_FSIZE, &saved_->limit);
+    sigaction(SIGXFSZ, &saved_->action, nullptr);
 }

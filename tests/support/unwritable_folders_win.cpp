@@ -1,0 +1,28 @@
+// Windows has neither a folder that refuses root-like users nor a file size
+// limit per process: the tests that need them skip.
+#include "tests/support/unwritable_folders.h"
+
+#include "tests/support/recording_files.h"
+
+#include <QDir>
+
+ReadOnlyFolder::ReadOnlyFolder(const QString &path, const std::map<QString, QByteArray> &files,
+                               const QStringList &)
+    : path_(path),
+      problem_(QStringLiteral("Wine lets every program write into every folder"))
+{
+    QDir().mkpath(path_);
+    for (const auto &[name, bytes] : files)
+        writeFile(filePath(name), bytes);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() = default;
+
+struct FileSizeLimit::Saved {
+};
+
+FileSizeLimit::FileSizeLimit(int64_t)
+    : problem_(QStringLiteral("Windows has no file size limit per process"))
+{}
+
+FileSizeLimit::~FileSizeLimit() = default;

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Windows command line against the Linux simulator, through COM ports
+# that Wine maps to the simulator's pseudo-terminals: both models detected,
+# a full 32-record image and a 99-record image uploaded and received byte
+# for byte (the received one passes inspect too), and a device pulled out
+# in the middle of an upload reported as a failure at once.
+#
+#   tests/windows/com_ports.sh BUILD_WINDOWS SOUNDLOADER_SIM
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(realpath "$1")
+sim=$(realpath "$2")
+# shellcheck source=scripts/windows/cache
+source "$root/scripts/windows/cache"
+export WINEPREFIX=${WINEPREFIX:-$windows_cache/wine}
+
+work=$(mktemp -d)
+sims=()
+ports=()
+cleanup() {
+  for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for port in "${ports[@]}"; do rm -f "$WINEPREFIX/dosdevices/$port"; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+cli() { "$root/scripts/windows/wine-run" "$build" "$build/tools/cli/soundloader-cli.exe" "$@"; }
+# A Windows path for a file of the work folder.
+win() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Starts a simulator of model $1 on COM port $2 (com5...), receiving into $3.
+start_sim() {
+  local model=$1 port=$2 out=$3 log=$work/sim-$2.out
+  "$sim" --model "$model" --out "$out" --exit-after-seconds 600 >"$log" &
+  sims+=($!)
+  local pts=
+  for _ in $(seq 100); do
+    pts=$(head -n 1 "$log" 2>/dev/null || true)
+    [ -n "$pts" ] && break
+    sleep 0.05
+  done
+  [ -n "$pts" ] || fail "the simulator of model $model did not start"
+  ln -sfn "$pts" "$WINEPREFIX/dosdevices/$port"
+  ports+=("$port")
+}
+
+# Recordings from one short sound: the import under Windows as well.
+ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=0.3" "$work/tone.wav"
+cli encode -o "$(win "$work/tone.krd")" "$(win "$work/tone.wav")" >/dev/null
+for n in $(seq -w 1 99); do cp "$work/tone.krd" "$work/r$n.krd"; done
+recordings() { for n in $(seq -w 1 "$1"); do win "$work/r$n.krd"; done; }
+# shellcheck disable=SC2046 # one argument per recording
+cli build --model 32 "$(win "$work/full32.bkr")" $(recordings 32) >/dev/null
+# shellcheck disable=SC2046
+cli build --model 99 "$(win "$work/full99.bkr")" $(recordings 99) >/dev/null
+
+echo "== detection and uploads over COM5 (model 32) and COM6 (model 99)"
+start_sim 32 com5 "$work/received32.bkr"
+start_sim 99 com6 "$work/received99.bkr"
+cli ports | grep -qx COM5 || fail "COM5 is not among the ports: $(cli ports 2>&1)"
+cli detect --port COM5 | grep -q "^Модель: .*32 записей" || fail "COM5 not detected as model 32"
+cli detect --port COM6 | grep -q "^Модель: .*99 записей" || fail "COM6 not detected as model 99"
+for model in 32 99; do
+  port=COM5
+  [ "$model" = 99 ] && port=COM6
+  start=$(date +%s%N)
+  cli upload --model "$model" --port "$port" "$(win "$work/full$model.bkr")" >/dev/null \
+    || fail "the upload to model $model failed"
+  echo "model $model: uploaded in $((($(date +%s%N) - start) / 1000000)) ms"
+  for _ in $(seq 100); do
+    cmp -s "$work/full$model.bkr" "$work/received$model.bkr" && break
+    sleep 0.1
+  done
+  cmp "$work/full$model.bkr" "$work/received$model.bkr" || fail "model $model received other bytes"
+  cli inspect "$(win "$work/received$model.bkr")" | grep -q "$model" || fail "inspect refused model $model's image"
+done
+
+echo "== the device pulled out mid-upload"
+kill "${sims[1]}"
+start_sim 99 com7 "$work/pulled.bkr"
+cli upload --model 99 --port COM7 "$(win "$work/full99.bkr")" >"$work/pulled.log" 2>&1 &
+upload=$!
+# Some 4 s of pages: pulled when about half have gone.
+sleep 2
+kill -9 "${sims[-1]}"
+pulled=$(date +%s)
+if wait "$upload"; then fail "an upload to a pulled device was reported done"; fi
+waited=$(($(date +%s) - pulled))
+[ "$waited" -le 10 ] || fail "the pulled device was noticed only after $waited s"
+grep -q . "$work/pulled.log" || fail "the failed upload said nothing"
+echo "pulled: failed after ${waited} s: $(tail -n 1 "$work/pulled.log")"
+echo "PASS"
