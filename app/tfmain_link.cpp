@@ -45,10 +45,7 @@ void TFmain::EnumeratePorts()
 {
     Timer2->stop();
     closePort();
-    ComSelect->clear();
-    ComSelect->addItems(enumeratePortNames());
-    // Filling an empty list selects its first item; nothing is chosen yet.
-    ComSelect->setCurrentIndex(-1);
+    ComSelect->setPorts(enumeratePorts());
 }
 
 void TFmain::ComSelectDropDown()
@@ -61,7 +58,7 @@ void TFmain::ComSelectCloseUp()
 {
     releaseWorker();
     closePort();
-    const QString name = ComSelect->currentText();
+    const QString name = ComSelect->currentPortName();
     const QString path = portPathOf(name);
     const DeviceModel model =
         RadioButton2->isChecked() ? DeviceModel::Records99 : DeviceModel::Records32;

@@ -6,18 +6,20 @@
 
 #include <gtest/gtest.h>
 
-// The close-up sees the port picked in the list, by keys or by hand, and
-// only a list that was dropped down closes up.
+// The close-up sees the port picked in the list, by keys or by hand, by its
+// name whatever its label, and only a list that was dropped down closes up.
 TEST(PortSelector, ClosesUpOnceThePickedPortIsCurrent)
 {
     QWidget window;
     PortSelector selector(&window);
-    selector.addItems({QStringLiteral("ttyS0"), QStringLiteral("ttySIM-99")});
+    selector.setPorts({{QStringLiteral("COM1"), QStringLiteral("COM1")},
+                       {QStringLiteral("ttySIM-99"), QStringLiteral("USB-SERIAL CH340 (COM5)")}});
+    EXPECT_EQ(selector.currentIndex(), -1);
     int dropDowns = 0;
     QStringList closedOn;
     QObject::connect(&selector, &PortSelector::dropDown, [&] { ++dropDowns; });
     QObject::connect(&selector, &PortSelector::closeUp,
-                     [&] { closedOn << selector.currentText(); });
+                     [&] { closedOn << selector.currentPortName(); });
     window.show();
 
     selector.showPopup();
