@@ -26,12 +26,18 @@ QString tickReport(const Detection &detection, int32_t speed)
     }
 }
 
+#ifdef Q_OS_WIN
+constexpr char16_t kPortExample[] = u"COM7";
+#else
+constexpr char16_t kPortExample[] = u"ttyUSB0";
+#endif
+
 } // namespace
 
 DeviceOptions::DeviceOptions(CommandLine &line)
-    : port(line.addValue(
-        QStringLiteral("port"), QStringLiteral("ИМЯ"),
-        QStringLiteral("порт: имя из списка soundloader-cli ports (ttyUSB0) или путь"))),
+    : port(line.addValue(QStringLiteral("port"), QStringLiteral("ИМЯ"),
+                         QStringLiteral("порт: имя из списка soundloader-cli ports (%1) или путь")
+                             .arg(QStringView(kPortExample)))),
       model(line.addModel(ModelChoice::OrAuto,
                           QStringLiteral("32 (115200 бод), 99 (230400 бод) или auto: опознать\n"
                                          "модель перебором обеих скоростей (по умолчанию auto)"),
@@ -43,7 +49,9 @@ DeviceOptions::DeviceOptions(CommandLine &line)
 
 QString portPathOfArgument(const QString &port)
 {
-    return port.startsWith(u'/') ? port : portPathOf(port);
+    // A path: "/dev/ttyUSB0", or "\\.\COM12" on Windows.
+    const bool path = port.startsWith(u'/') || port.startsWith(u'\\');
+    return path ? port : portPathOf(port);
 }
 
 std::optional<Detection> pollForDevice(SerialLine &line, DeviceProfile &profile, bool automatic,

@@ -19,7 +19,8 @@ struct DeviceOptions {
     QCommandLineOption timeout;
 };
 
-// The device path of a port given as a name from `ports` (ttyUSB0) or as a path.
+// The device path of a port given as a name from `ports` (ttyUSB0, COM7) or
+// as a path.
 QString portPathOfArgument(const QString &port);
 
 // Asks the device who it is every two seconds, as the window's presence
