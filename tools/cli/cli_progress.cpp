@@ -4,9 +4,6 @@
 #include "tools/common/console_output.h"
 
 #include <cmath>
-#include <cstdio>
-
-#include <unistd.h>
 
 namespace {
 
@@ -21,7 +18,7 @@ QString duration(int64_t seconds)
 
 } // namespace
 
-UploadProgressView::UploadProgressView() : terminal_(isatty(fileno(stdout)) != 0)
+UploadProgressView::UploadProgressView() : terminal_(outputIsTerminal())
 {}
 
 void UploadProgressView::show(UploadProgress progress)
@@ -46,9 +43,8 @@ void UploadProgressView::show(UploadProgress progress)
 void UploadProgressView::finish()
 {
     if (barDrawn_)
-        std::fputc('\n', stdout);
+        printOutInPlace(QStringLiteral("\n"));
     barDrawn_ = false;
-    std::fflush(stdout);
 }
 
 void UploadProgressView::drawBar(UploadProgress progress)
@@ -67,7 +63,6 @@ void UploadProgressView::drawBar(UploadProgress progress)
                     .arg(duration(std::llround(double(progress.length - progress.sent) / rate)));
     }
     // Blanks wipe what a longer line before left behind.
-    std::fputs((line + QStringLiteral("   ")).toUtf8().constData(), stdout);
-    std::fflush(stdout);
+    printOutInPlace(line + QStringLiteral("   "));
     barDrawn_ = true;
 }
