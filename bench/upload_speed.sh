@@ -25,51 +25,18 @@ cli="$build/tools/cli/soundloader-cli"
 sim="$build/tools/sim/soundloader-sim"
 
 work=$(mktemp -d)
-sim_pid=
-stop_sim() {
-  if [ -n "$sim_pid" ]; then kill -INT "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi
-  sim_pid=
-}
+# shellcheck source=bench/simulator_runs.sh
+source bench/simulator_runs.sh
 trap 'stop_sim; rm -rf "$work"' EXIT
 
 head -c 4325376 /dev/urandom >"$work/full32.bkr"
 head -c 8650752 /dev/urandom >"$work/full99.bkr"
-
-start_sim() { # model -> sets port
-  "$sim" --model "$1" --report "$work/report.json" --exit-after-seconds 3600 >"$work/sim.out" &
-  sim_pid=$!
-  port=
-  for _ in $(seq 100); do
-    port=$(head -n 1 "$work/sim.out" 2>/dev/null || true)
-    [ -n "$port" ] && break
-    sleep 0.05
-  done
-  [ -n "$port" ] || { echo "the simulator did not start" >&2; exit 1; }
-}
-
-report_field() { # name -> its value in the last report
-  sed -n "s/^ *\"$1\": \([^,]*\),\{0,1\}$/\1/p" "$work/report.json"
-}
-
-# Waits for the simulator's report of upload number $1, then prints the
-# microseconds per packet it measured.
-us_per_packet() {
-  for _ in $(seq 200); do
-    [ "$(report_field uploads 2>/dev/null)" = "$1" ] && break
-    sleep 0.05
-  done
-  [ "$(report_field completed)" = true ] || { echo "upload $1 did not complete" >&2; exit 1; }
-  awk -v s="$(report_field seconds)" -v p="$(report_field packets)" 'BEGIN { printf "%.1f\n", s * 1e6 / p }'
-}
 
 # Runs a sender under /usr/bin/time, keeping its processor seconds.
 timed() { /usr/bin/time -f "%U %S" -o "$work/cpu" "$@"; }
 cpu_us_per_packet() {
   awk -v p="$(report_field packets)" '{ printf "%.1f\n", ($1 + $2) * 1e6 / p }' "$work/cpu"
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-best() { sort -n | head -n 1; }
 
 echo "== full 32-record image, short blocks: ours and lrzsz sx, $rounds turns each"
 start_sim 32
@@ -90,7 +57,6 @@ for round in $(seq "$rounds"); do
   echo "sx:   $(us_per_packet $uploads | tee -a "$work/sx32") us per packet, $(cpu_us_per_packet | tee -a "$work/sx32cpu") us processor"
 done
 stop_sim
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 ours=$(median <"$work/ours32")
 theirs=$(median <"$work/sx32")
 echo "median: ours $ours us, sx $theirs us per packet; ours / sx = $(ratio "$ours" "$theirs") (goal: at most 1, and under 115 us)"
