@@ -10,7 +10,9 @@ set_target_properties(soundloader PROPERTIES WIN32_EXECUTABLE ON)
 set(soundloader_icon ${CMAKE_BINARY_DIR}/soundloader.ico)
 add_custom_command(
   OUTPUT ${soundloader_icon}
-  COMMAND convert -background none -density 384 ${PROJECT_SOURCE_DIR}/packaging/soundloader.svg
+  COMMAND rsvg-convert -w 256 -h 256 ${PROJECT_SOURCE_DIR}/packaging/soundloader.svg
+          -o ${CMAKE_BINARY_DIR}/soundloader-256.png
+  COMMAND convert ${CMAKE_BINARY_DIR}/soundloader-256.png
           -define icon:auto-resize=256,64,48,32,16 ${soundloader_icon}
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/soundloader.svg
   COMMENT "Drawing the program's icon")

@@ -4,6 +4,9 @@
 ; makensis -DVERSION=<version> -DSOURCE=<folder> -DICON=<.ico> -DOUTFILE=<.exe>
 ;          -DFILE_LIST=<the uninstaller's Delete and RMDir lines for SOURCE>
 Unicode true
+; The name ends in "-setup", which Windows takes for an installer; the
+; manifest that RequestExecutionLevel writes keeps its guesses away.
+!pragma warning disable 9000
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
