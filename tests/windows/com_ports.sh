@@ -20,7 +20,10 @@ sims=()
 ports=()
 cleanup() {
   for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for port in "${ports[@]}"; do rm -f "$WINEPREFIX/dosdevices/$port"; done
+  for port in "${ports[@]}"; do
+    wine reg delete 'HKLM\Software\Wine\Ports' /v "$port" /f >/dev/null 2>&1 || true
+    rm -f "$WINEPREFIX/dosdevices/${port,,}"
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,7 +33,9 @@ cli() { "$root/scripts/windows/wine-run" "$build" "$build/tools/cli/soundloader-
 # A Windows path for a file of the work folder.
 win() { printf 'Z:%s' "${1//\//\\}"; }
 
-# Starts a simulator of model $1 on COM port $2 (com5...), receiving into $3.
+# Starts a simulator of model $1 on COM port $2 (COM5...), receiving into
+# $3. Wine maps the port as a user does, in its registry, and lists it once
+# its server starts again.
 start_sim() {
   local model=$1 port=$2 out=$3 log=$work/sim-$2.out
   "$sim" --model "$model" --out "$out" --exit-after-seconds 600 >"$log" &
@@ -42,8 +47,9 @@ start_sim() {
     sleep 0.05
   done
   [ -n "$pts" ] || fail "the simulator of model $model did not start"
-  ln -sfn "$pts" "$WINEPREFIX/dosdevices/$port"
+  wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /t REG_SZ /d "$pts" /f >/dev/null 2>&1
   ports+=("$port")
+  wineserver -k || true
 }
 
 # Recordings from one short sound: the import under Windows as well.
@@ -57,8 +63,8 @@ cli build --model 32 "$(win "$work/full32.bkr")" $(recordings 32) >/dev/null
 cli build --model 99 "$(win "$work/full99.bkr")" $(recordings 99) >/dev/null
 
 echo "== detection and uploads over COM5 (model 32) and COM6 (model 99)"
-start_sim 32 com5 "$work/received32.bkr"
-start_sim 99 com6 "$work/received99.bkr"
+start_sim 32 COM5 "$work/received32.bkr"
+start_sim 99 COM6 "$work/received99.bkr"
 cli ports | grep -qx COM5 || fail "COM5 is not among the ports: $(cli ports 2>&1)"
 cli detect --port COM5 | grep -q "^Модель: .*32 записей" || fail "COM5 not detected as model 32"
 cli detect --port COM6 | grep -q "^Модель: .*99 записей" || fail "COM6 not detected as model 99"
@@ -79,7 +85,7 @@ done
 
 echo "== the device pulled out mid-upload"
 kill "${sims[1]}"
-start_sim 99 com7 "$work/pulled.bkr"
+start_sim 99 COM7 "$work/pulled.bkr"
 cli upload --model 99 --port COM7 "$(win "$work/full99.bkr")" >"$work/pulled.log" 2>&1 &
 upload=$!
 # Some 4 s of pages: pulled when about half have gone.
