@@ -1,5 +1,7 @@
 #include "import/sound_file_module.h"
 
+#include "core/windows_error.h"
+
 #include <QFile>
 
 #include <windows.h>
@@ -7,15 +9,6 @@
 #include <array>
 
 namespace {
-
-QString systemMessage(DWORD error)
-{
-    std::array<wchar_t, 512> text{};
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                       0, text.data(), DWORD(text.size()), nullptr);
-    return QString::fromWCharArray(text.data(), length).trimmed();
-}
 
 QString programFolder()
 {
@@ -45,6 +38,6 @@ const SoundFileModule &loadSoundFileModule()
     HMODULE module = openModule(name);
     FARPROC entry = module ? GetProcAddress(module, "soundloaderSoundFileModule") : nullptr;
     if (!entry)
-        throw moduleNotLoaded(systemMessage(GetLastError()));
+        throw moduleNotLoaded(windowsErrorText(GetLastError()));
     return *reinterpret_cast<decltype(&soundloaderSoundFileModule)>(entry)();
 }

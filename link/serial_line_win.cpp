@@ -2,6 +2,8 @@
 // close() can end a transfer another thread is waiting in.
 #include "link/serial_line.h"
 
+#include "core/windows_error.h"
+
 #include <algorithm>
 #include <atomic>
 #include <iterator>
@@ -20,17 +22,6 @@ struct HandleCloser {
 
 using Event = std::unique_ptr<void, HandleCloser>;
 
-// The system's own words for an error, in the language Windows speaks.
-QString systemMessage(DWORD error)
-{
-    wchar_t text[512];
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, text, DWORD(std::size(text)), nullptr);
-    if (length == 0)
-        return QStringLiteral("ошибка %1").arg(error);
-    return QString::fromWCharArray(text, qsizetype(length)).trimmed();
-}
-
 OpenResult openResultOf(DWORD error)
 {
     switch (error) {
@@ -41,7 +32,7 @@ OpenResult openResultOf(DWORD error)
     case ERROR_PATH_NOT_FOUND:
         return {OpenStatus::Missing, {}};
     default:
-        return {OpenStatus::Failed, systemMessage(error)};
+        return {OpenStatus::Failed, windowsErrorText(error)};
     }
 }
 
