@@ -49,6 +49,8 @@ TEST_F(FileErrorsTest, TheProgramsOwnWordsWhereTheFileTellsWhy)
             << c.name.toStdString();
 }
 
+// Windows under Wine has no other user to be.
+#ifndef _WIN32
 TEST_F(FileErrorsTest, AFileWithoutAccessIsSaidToBeSo)
 {
     ASSERT_TRUE(QFile::setPermissions(path("file"), QFileDevice::ReadOwner));
@@ -61,5 +63,6 @@ TEST_F(FileErrorsTest, AFileWithoutAccessIsSaidToBeSo)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Не удалось открыть файл " + path("file") + ": нет доступа\n");
 }
+#endif
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <QProcess>
 
+#ifndef _WIN32
 #include <pwd.h>
+#endif
 
 QString cliProgram()
 {
@@ -30,6 +32,7 @@ CliRun runCli(const QStringList &args, const QString &folder)
     return runProgram(cliProgram(), args, folder);
 }
 
+#ifndef _WIN32
 CliRun runCliAs(const QString &user, const QStringList &args)
 {
     const passwd *record = getpwnam(user.toLocal8Bit().constData());
@@ -39,3 +42,4 @@ CliRun runCliAs(const QString &user, const QStringList &args)
                              "--clear-groups"};
     return runProgram(QStringLiteral("setpriv"), asUser + QStringList{cliProgram()} + args, {});
 }
+#endif

@@ -18,5 +18,7 @@ CliRun runProgram(const QString &program, const QStringList &args, const QString
 // folder: the working folder; empty keeps the test's own.
 CliRun runCli(const QStringList &args, const QString &folder = {});
 
+#ifndef _WIN32
 // As another user, with none of the test's groups; only root may do that.
 CliRun runCliAs(const QString &user, const QStringList &args);
+#endif
