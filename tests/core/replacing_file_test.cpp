@@ -12,7 +12,9 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -58,6 +60,8 @@ TEST_F(ReplacingFileTest, TouchesTheTargetOnlyOnCommitAndKeepsItsPermissions)
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
+// Links and owners as POSIX file systems have them.
+#ifndef _WIN32
 // Renaming a new file over such a target would part it from its other names
 // or give it away to another owner: it is written in place.
 TEST_F(ReplacingFileTest, AFileWithOtherNamesStaysOneFile)
@@ -92,6 +96,7 @@ TEST_F(ReplacingFileTest, AFileOfAnotherOwnerKeepsItsOwnerAndGroup)
     EXPECT_EQ(QFileInfo(target).groupId(), kSomeoneElse);
     EXPECT_EQ(files(), QStringList{"out.bkr"});
 }
+#endif
 
 TEST_F(ReplacingFileTest, AFolderThatTakesNoNewFileStillLetsItsWritableFileBeReplaced)
 {
