@@ -16,9 +16,10 @@ add_custom_command(
           -define icon:auto-resize=256,64,48,32,16 ${soundloader_icon}
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/soundloader.svg
   COMMENT "Drawing the program's icon")
+add_custom_target(soundloader_icon DEPENDS ${soundloader_icon})
 configure_file(packaging/windows/soundloader.rc.in ${CMAKE_BINARY_DIR}/soundloader.rc @ONLY)
 target_sources(soundloader PRIVATE ${CMAKE_BINARY_DIR}/soundloader.rc)
-set_source_files_properties(${CMAKE_BINARY_DIR}/soundloader.rc PROPERTIES OBJECT_DEPENDS ${soundloader_icon})
+add_dependencies(soundloader soundloader_icon)
 
 install(TARGETS soundloader soundloader-cli RUNTIME DESTINATION .)
 install(TARGETS soundloader-ffmpeg LIBRARY DESTINATION .)

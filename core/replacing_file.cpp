@@ -45,7 +45,7 @@ bool sameOwnership(const QFileInfo &a, const QFileInfo &b)
 ReplacingFile::ReplacingFile(const QString &target)
     : target_(target),
       path_(withLinksFollowed(target)),
-      beside_(path_ + QStringLiteral(".XXXXXX"))
+      beside_(std::in_place, path_ + QStringLiteral(".XXXXXX"))
 {
     const QFileInfo existing(path_);
     if (existing.exists() && hasOtherNames(path_)) {
@@ -55,14 +55,14 @@ ReplacingFile::ReplacingFile(const QString &target)
     // Unbuffered, so that a full disk is reported with its reason by the
     // write that meets it. QTemporaryFile hides the open() that takes a mode;
     // through QFile it is reached.
-    if (!static_cast<QFile &>(beside_).open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    if (!static_cast<QFile &>(*beside_).open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         if (!existing.exists())
-            fail(beside_.errorString());
+            fail(beside_->errorString());
         openInPlace();
         return;
     }
-    if (existing.exists() && !sameOwnership(existing, QFileInfo(beside_.fileName()))) {
-        beside_.remove();
+    if (existing.exists() && !sameOwnership(existing, QFileInfo(beside_->fileName()))) {
+        beside_->remove();
         openInPlace();
     }
 }
@@ -79,8 +79,8 @@ void ReplacingFile::write(const char *bytes, qint64 length)
 {
     if (replacesInPlace())
         inPlaceContents_.append(bytes, length);
-    else if (!writeAll(beside_, bytes, length))
-        fail(beside_.errorString());
+    else if (!writeAll(*beside_, bytes, length))
+        fail(beside_->errorString());
 }
 
 // The data is left to the system to flush: what the program writes it can
@@ -96,16 +96,20 @@ void ReplacingFile::commit()
 void ReplacingFile::commitBeside()
 {
     const QFileInfo existing(path_);
-    beside_.setPermissions(existing.exists() ? existing.permissions() : kNewFilePermissions);
-    beside_.close();
-    if (beside_.error() != QFileDevice::NoError)
-        fail(beside_.errorString());
+    beside_->setPermissions(existing.exists() ? existing.permissions() : kNewFilePermissions);
+    beside_->close();
+    if (beside_->error() != QFileDevice::NoError)
+        fail(beside_->errorString());
 
+    const QString written = beside_->fileName();
+    beside_->setAutoRemove(false);
+    beside_.reset();
     std::error_code error;
-    std::filesystem::rename(nativePath(beside_.fileName()), nativePath(path_), error);
-    if (error)
+    std::filesystem::rename(nativePath(written), nativePath(path_), error);
+    if (error) {
+        QFile::remove(written);
         fail(QString::fromStdString(error.message()));
-    beside_.setAutoRemove(false);
+    }
 }
 
 // What makes the file longer is written first: a disk without room for it

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <optional>
+
 // The one way the program replaces a file (images, list files, recordings).
 // What is written reaches the target only through commit(), so work that
 // stops half-way leaves the old file as it was and no partial file behind;
@@ -34,7 +36,8 @@ private:
 
     QString target_; // as the caller names it, for messages
     QString path_;   // the file replaced: the target with its links followed
-    QTemporaryFile beside_;
+    // Gone once committed: Windows keeps a temporary file open until then.
+    std::optional<QTemporaryFile> beside_;
     QFile inPlace_;
     QByteArray inPlaceContents_; // written by commit(), all at once
 };

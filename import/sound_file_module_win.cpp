@@ -39,5 +39,7 @@ const SoundFileModule &loadSoundFileModule()
     FARPROC entry = module ? GetProcAddress(module, "soundloaderSoundFileModule") : nullptr;
     if (!entry)
         throw moduleNotLoaded(windowsErrorText(GetLastError()));
-    return *reinterpret_cast<decltype(&soundloaderSoundFileModule)>(entry)();
+    // Through the generic function type, which any function pointer may take.
+    const auto generic = reinterpret_cast<void (*)()>(entry);
+    return *reinterpret_cast<decltype(&soundloaderSoundFileModule)>(generic)();
 }
