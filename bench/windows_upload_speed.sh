@@ -26,9 +26,7 @@ export WINEPREFIX=$windows_cache/wine
 work=$(mktemp -d)
 # shellcheck source=bench/simulator_runs.sh
 source bench/simulator_runs.sh
-trap 'stop_sim; rm -f "$WINEPREFIX/dosdevices/com9"; wineserver -k; rm -rf "$work"' EXIT
-wine_run cmd /c exit
-wineserver -p
+trap 'stop_sim; rm -f "$WINEPREFIX/dosdevices/com9"; rm -rf "$work"' EXIT
 
 head -c 4325376 /dev/urandom >"$work/full32.bkr"
 windows_image="Z:${work//\//\\}\\full32.bkr"
@@ -62,7 +60,7 @@ echo "== the window's start under Wine on Xvfb, $rounds times"
 program=$(ls -d "$windows"/soundloader-*-win64)/soundloader.exe
 Xvfb -displayfd 3 -screen 0 1000x900x24 -dpi 96 3>"$work/display" 2>/dev/null &
 xvfb=$!
-trap 'kill "$xvfb"; stop_sim; rm -f "$WINEPREFIX/dosdevices/com9"; wineserver -k; rm -rf "$work"' EXIT
+trap 'kill "$xvfb"; stop_sim; rm -f "$WINEPREFIX/dosdevices/com9"; rm -rf "$work"' EXIT
 until [ -s "$work/display" ]; do sleep 0.05; done
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
