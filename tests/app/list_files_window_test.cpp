@@ -103,6 +103,9 @@ TEST_F(ListFilesTest, ASavedListLoadsBackWhereverItsRecordingsLie)
 // Names as Windows wrote them, in a list an editor on Linux saved as UTF-8.
 TEST_F(ListFilesTest, AUtf8ListWithNamesAsWindowsWroteThemLoads)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows itself matches names so, and keeps no two names that differ in case";
+#endif
     recording("Звук.krd");
     recording("B.KRD");
     loadList("звук.KRD\r\nb.krd. \r\n");

@@ -56,8 +56,10 @@ TEST_F(ReplacingFileTest, TouchesTheTargetOnlyOnCommitAndKeepsItsPermissions)
     replacing.commit();
     EXPECT_EQ(contentsOf(target), "new image");
     EXPECT_EQ(files(), QStringList{"out.bkr"});
+#ifndef _WIN32 // Windows keeps no more than a read-only flag
     EXPECT_EQ(QFile::permissions(target) & kModeBits,
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+#endif
 }
 
 // Links and owners as POSIX file systems have them.

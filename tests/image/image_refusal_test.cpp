@@ -139,10 +139,13 @@ TEST_F(ImageRefusalTest, NamesTheCatalogueCannotHold)
     expectRefused(QStringLiteral("Имя файла 录音.krd нельзя записать в каталог образа: "
                                  "в кодировке Windows-1251 нет его знаков"));
 
+    // Windows allows no control characters in a file's name.
+#ifndef _WIN32
     clearTable();
     add("two\nlines.krd", {});
     expectRefused(QStringLiteral("Имя файла two\nlines.krd нельзя записать в каталог образа: "
                                  "в нем есть управляющие знаки"));
+#endif
 }
 
 TEST_F(ImageRefusalTest, ImageInAMissingFolder)

@@ -127,6 +127,9 @@ TEST(ListFile, PlainlyUtf16IsRefusedSayingSo)
 // A name not found as written is looked for once as Windows would match it.
 TEST(ListedNames, FoundAsWrittenElseAsWindowsWouldIfExactlyOneFileMatches)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows itself matches names so, and keeps no two names that differ in case";
+#endif
     QTemporaryDir dir;
     for (const char *name : {"Tone.KRD", "exact.krd", "twin.krd", "TWIN.krd", "Звук.krd"})
         writeFile(dir.filePath(name), "x");
@@ -153,14 +156,16 @@ TEST(ListedNames, FoundAsWrittenElseAsWindowsWouldIfExactlyOneFileMatches)
 // Bare names for the recordings in the list's folder, full paths for others.
 TEST(ListedNames, ASavedListNamesEachRecordingSoThatItLoadsBack)
 {
+    const QString root = QDir::rootPath(); // "/", or the drive on Windows
     RecordingTable table;
     table.setRowCount(5);
-    table.setCell(1, ColPath, "/lists/a.krd");
-    table.setCell(2, ColPath, "/sounds/b.krd");
-    table.setCell(3, ColPath, "/lists/sub/c.krd");
-    table.setCell(4, ColPath, "/lists/ d.krd");
-    EXPECT_EQ(listEntriesOf(table, "/lists/list.txt"),
-              (QStringList{"a.krd", "/sounds/b.krd", "/lists/sub/c.krd", "/lists/ d.krd"}));
+    table.setCell(1, ColPath, root + "lists/a.krd");
+    table.setCell(2, ColPath, root + "sounds/b.krd");
+    table.setCell(3, ColPath, root + "lists/sub/c.krd");
+    table.setCell(4, ColPath, root + "lists/ d.krd");
+    EXPECT_EQ(listEntriesOf(table, root + "lists/list.txt"),
+              (QStringList{"a.krd", root + "sounds/b.krd", root + "lists/sub/c.krd",
+                           root + "lists/ d.krd"}));
 }
 
 TEST(WriteList, Windows1251WithCrLf)

@@ -20,6 +20,7 @@ sims=()
 ports=()
 cleanup() {
   for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   for port in "${ports[@]}"; do
     wine reg delete 'HKLM\Software\Wine\Ports' /v "$port" /f >/dev/null 2>&1 || true
     rm -f "$WINEPREFIX/dosdevices/${port,,}"
@@ -29,7 +30,8 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-cli() { "$root/scripts/windows/wine-run" "$build" "$build/tools/cli/soundloader-cli.exe" "$@"; }
+# Its output as Windows writes text, lines ending in CR LF, read as Linux does.
+cli() { "$root/scripts/windows/wine-run" "$build" "$build/tools/cli/soundloader-cli.exe" "$@" | tr -d '\r'; }
 # A Windows path for a file of the work folder.
 win() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -56,7 +58,10 @@ start_sim() {
 ffmpeg -loglevel error -f lavfi -i "sine=frequency=440:duration=0.3" "$work/tone.wav"
 cli encode -o "$(win "$work/tone.krd")" "$(win "$work/tone.wav")" >/dev/null
 for n in $(seq -w 1 99); do cp "$work/tone.krd" "$work/r$n.krd"; done
-recordings() { for n in $(seq -w 1 "$1"); do win "$work/r$n.krd"; done; }
+# By bare names, from the work folder: the image's catalogue keeps the names
+# as given, and has no room for 99 long paths.
+recordings() { for n in $(seq -w 1 "$1"); do printf 'r%s.krd\n' "$n"; done; }
+cd "$work"
 # shellcheck disable=SC2046 # one argument per recording
 cli build --model 32 "$(win "$work/full32.bkr")" $(recordings 32) >/dev/null
 # shellcheck disable=SC2046
@@ -75,26 +80,39 @@ for model in 32 99; do
   cli upload --model "$model" --port "$port" "$(win "$work/full$model.bkr")" >/dev/null \
     || fail "the upload to model $model failed"
   echo "model $model: uploaded in $((($(date +%s%N) - start) / 1000000)) ms"
+  # The last packet is filled out: what came begins with the image.
+  size=$(stat -c %s "$work/full$model.bkr")
   for _ in $(seq 100); do
-    cmp -s "$work/full$model.bkr" "$work/received$model.bkr" && break
+    cmp -s -n "$size" "$work/full$model.bkr" "$work/received$model.bkr" && break
     sleep 0.1
   done
-  cmp "$work/full$model.bkr" "$work/received$model.bkr" || fail "model $model received other bytes"
-  cli inspect "$(win "$work/received$model.bkr")" | grep -q "$model" || fail "inspect refused model $model's image"
+  cmp -n "$size" "$work/full$model.bkr" "$work/received$model.bkr" \
+    || fail "model $model received other bytes"
+  head -c "$size" "$work/received$model.bkr" >"$work/image$model.bkr"
+  cli inspect "$(win "$work/image$model.bkr")" >"$work/inspect.log" \
+    || fail "inspect refused model $model's image: $(cat "$work/inspect.log")"
 done
 
 echo "== the device pulled out mid-upload"
 kill "${sims[1]}"
 start_sim 99 COM7 "$work/pulled.bkr"
-cli upload --model 99 --port COM7 "$(win "$work/full99.bkr")" >"$work/pulled.log" 2>&1 &
+# A whole flash of bytes (8192 pages) sent as they are, pulled once a tenth
+# has gone.
+head -c 8650752 /dev/urandom >"$work/flash99.bkr"
+# Straight into its log, which the line filter of cli would hold back.
+"$root/scripts/windows/wine-run" "$build" "$build/tools/cli/soundloader-cli.exe" upload \
+  --no-detect --model 99 --force --port COM7 "$(win "$work/flash99.bkr")" >"$work/pulled.log" 2>&1 &
 upload=$!
-# Some 4 s of pages: pulled when about half have gone.
-sleep 2
+for _ in $(seq 300); do
+  grep -q "^Залито [1-9]" "$work/pulled.log" && break
+  sleep 0.1
+done
+grep -q "^Залито [1-9]" "$work/pulled.log" || fail "the upload to pull out did not begin: $(cat "$work/pulled.log")"
 kill -9 "${sims[-1]}"
 pulled=$(date +%s)
 if wait "$upload"; then fail "an upload to a pulled device was reported done"; fi
 waited=$(($(date +%s) - pulled))
 [ "$waited" -le 10 ] || fail "the pulled device was noticed only after $waited s"
 grep -q . "$work/pulled.log" || fail "the failed upload said nothing"
-echo "pulled: failed after ${waited} s: $(tail -n 1 "$work/pulled.log")"
+echo "pulled: failed after ${waited} s: $(tr -d '\r' <"$work/pulled.log" | grep . | tail -n 1)"
 echo "PASS"
