@@ -204,9 +204,9 @@ TEST_F(ImportDialogTest, AnExistingRecordingIsReplacedOnlyWhenTheUserAgrees)
     prompts.answers = {Prompts::Answer::No};
     QTest::mouseClick(shown->convertButton, Qt::LeftButton);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    const Prompts::Message question{"Файлы записей уже есть:\n" + old + "\n\nЗаменить их?",
-                                    "Замена файлов", Prompts::Icon::Warning,
-                                    Prompts::Buttons::YesNo, Prompts::Answer::No};
+    const Prompts::Message question{
+        "Файлы записей уже есть:\n" + QDir::toNativeSeparators(old) + "\n\nЗаменить их?",
+        "Замена файлов", Prompts::Icon::Warning, Prompts::Buttons::YesNo, Prompts::Answer::No};
     EXPECT_EQ(prompts.messages[0], question);
     EXPECT_FALSE(shown->converting());
     EXPECT_EQ(dialog(), shown);
@@ -277,7 +277,7 @@ TEST_F(ImportDialogTest, ARecordingFolderCanBeChosen)
     prompts.choices = {{out}};
     shown->intoFolder->setChecked(true);
     EXPECT_EQ(prompts.dialogs.back().title, "Папка для записей");
-    EXPECT_EQ(shown->folderLabel->text(), out);
+    EXPECT_EQ(shown->folderLabel->text(), QDir::toNativeSeparators(out));
     ASSERT_TRUE(convertAndClose());
     EXPECT_EQ(column(ColPath), QStringList{out + "/a.krd"});
 
@@ -288,7 +288,7 @@ TEST_F(ImportDialogTest, ARecordingFolderCanBeChosen)
     shown->intoFolder->setChecked(true);
     EXPECT_TRUE(shown->besideSources->isChecked());
     EXPECT_EQ(cell(0, 5), "a.krd");
-    EXPECT_EQ(shown->sourceList->item(0, 5)->toolTip(), path("a.krd"));
+    EXPECT_EQ(shown->sourceList->item(0, 5)->toolTip(), QDir::toNativeSeparators(path("a.krd")));
 }
 
 TEST_F(ImportDialogTest, FilesThatAreNoSoundAreNamedAndTheOthersImported)
