@@ -75,5 +75,10 @@ for _ in $(seq "$rounds"); do
   echo $((($(date +%s%N) - start) / 1000000)) | tee -a "$work/starts"
   kill "$window"
   wait "$window" 2>/dev/null || true
+  # Gone before the next start, which would otherwise find it on screen.
+  wineserver -k || true
+  while xdotool search --onlyvisible --name "Заливка звукоимитатора" >/dev/null 2>&1; do
+    sleep 0.05
+  done
 done
 echo "median: $(median <"$work/starts") ms from the command to the window (goal: under 3000)"

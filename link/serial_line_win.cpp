@@ -298,11 +298,15 @@ private:
     {
         OVERLAPPED overlapped{};
         overlapped.hEvent = done;
-        if (!start(overlapped) && GetLastError() != ERROR_IO_PENDING)
+        // A transfer done at once (a write the driver took whole, bytes that
+        // had already come) needs no wait.
+        const bool doneAtOnce = start(overlapped);
+        if (!doneAtOnce && GetLastError() != ERROR_IO_PENDING)
             return std::nullopt;
         const HANDLE events[] = {done, wakeUp_.get()};
-        if (WaitForMultipleObjects(DWORD(std::size(events)), events, FALSE, INFINITE)
-            != WAIT_OBJECT_0)
+        if (!doneAtOnce
+            && WaitForMultipleObjects(DWORD(std::size(events)), events, FALSE, INFINITE)
+                   != WAIT_OBJECT_0)
             CancelIoEx(port_, &overlapped);
         // Waits for a cancelled transfer to end too: the driver owns overlapped
         // until then. A read that timed out ends as a success on Windows, with
