@@ -1,5 +1,6 @@
 #include "audio/sound_out.h"
 
+#include "audio/sample_loop.h"
 #include "audio/wav_image.h"
 
 #include <QAudioDevice>
@@ -8,41 +9,28 @@
 #include <QIODevice>
 #include <QMediaDevices>
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
-// The samples of an image as an endless stream: the sink pulls from it and
-// it starts again from the first sample after the last.
+// The samples of an image as an endless stream the sink pulls from.
 class LoopingSamples final : public QIODevice
 {
 public:
     // image must hold at least one sample.
-    explicit LoopingSamples(QByteArray image) : image_(std::move(image)) {}
+    explicit LoopingSamples(QByteArray image) : samples_(std::move(image)) {}
 
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        qint64 done = 0;
-        while (done < maxSize) {
-            const qint64 piece = std::min(maxSize - done, image_.size() - position_);
-            std::memcpy(data + done, image_.constData() + position_, piece);
-            done += piece;
-            position_ += piece;
-            if (position_ == image_.size())
-                position_ = kWavHeaderSize;
-        }
-        return done;
+        samples_.fill(data, maxSize);
+        return maxSize;
     }
 
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QByteArray image_;
-    qint64 position_ = kWavHeaderSize;
+    SampleLoop samples_;
 };
 
 QAudioFormat previewFormat()

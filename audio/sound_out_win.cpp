@@ -1,5 +1,6 @@
 #include "audio/sound_out.h"
 
+#include "audio/sample_loop.h"
 #include "audio/wav_image.h"
 
 #include <windows.h>
@@ -7,7 +8,6 @@
 #include <mmsystem.h>
 
 #include <array>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -73,7 +73,7 @@ public:
 
 private:
     Playback(const QByteArray &wavImage, HWAVEOUT device, HANDLE bufferDone)
-        : image_(wavImage),
+        : samples_(wavImage),
           device_(device),
           bufferDone_(bufferDone)
     {
@@ -107,25 +107,11 @@ private:
 
     bool queue(WAVEHDR &header)
     {
-        fillWithNextSamples(header.lpData, header.dwBufferLength);
+        samples_.fill(header.lpData, header.dwBufferLength);
         return waveOutWrite(device_, &header, sizeof header) == MMSYSERR_NOERROR;
     }
 
-    void fillWithNextSamples(char *out, qsizetype size)
-    {
-        while (size > 0) {
-            const qsizetype piece = qMin(size, image_.size() - position_);
-            std::memcpy(out, image_.constData() + position_, piece);
-            out += piece;
-            size -= piece;
-            position_ += piece;
-            if (position_ == image_.size())
-                position_ = kWavHeaderSize;
-        }
-    }
-
-    const QByteArray image_;
-    qsizetype position_ = kWavHeaderSize;
+    SampleLoop samples_;
     const HWAVEOUT device_;
     const HANDLE bufferDone_;
     std::array<std::array<char, kBufferBytes>, kBufferCount> buffers_{};
