@@ -1,9 +1,9 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # sim and work are the caller's
+# shellcheck disable=SC2154 # work is the caller's
 # What the upload benchmarks share: a simulator answering on a
 # pseudo-terminal, the figures it reports of each upload, and medians.
-# Sourced; the caller sets sim (the simulator program) and work (a scratch
-# folder) and stops the simulator on exit with stop_sim.
+# Sourced; the caller sets work (a scratch folder) and stops the simulator
+# on exit with stop_sim.
 
 sim_pid=
 stop_sim() {
@@ -11,8 +11,9 @@ stop_sim() {
   sim_pid=
 }
 
-start_sim() { # model -> sets port
-  "$sim" --model "$1" --report "$work/report.json" --exit-after-seconds 3600 >"$work/sim.out" &
+port= # where the running simulator answers
+start_sim() { # simulator model -> sets port
+  "$1" --model "$2" --report "$work/report.json" --exit-after-seconds 3600 >"$work/sim.out" &
   sim_pid=$!
   port=
   for _ in $(seq 100); do

@@ -27,6 +27,7 @@ sim="$build/tools/sim/soundloader-sim"
 work=$(mktemp -d)
 # shellcheck source=bench/simulator_runs.sh
 source bench/simulator_runs.sh
+: "${port?}" # set by start_sim
 trap 'stop_sim; rm -rf "$work"' EXIT
 
 head -c 4325376 /dev/urandom >"$work/full32.bkr"
@@ -39,7 +40,7 @@ cpu_us_per_packet() {
 }
 
 echo "== full 32-record image, short blocks: ours and lrzsz sx, $rounds turns each"
-start_sim 32
+start_sim "$sim" 32
 uploads=0
 : >"$work/ours32"
 : >"$work/sx32"
@@ -68,7 +69,7 @@ theirs=$(median <"$work/sx32cpu")
 echo "processor, median: ours $ours us, sx $theirs us per packet; ours / sx = $(ratio "$ours" "$theirs")"
 
 echo "== full 99-record image, page blocks, $rounds runs"
-start_sim 99
+start_sim "$sim" 99
 : >"$work/ours99"
 for round in $(seq "$rounds"); do
   timed "$cli" upload --no-detect --model 99 --force --port "$port" "$work/full99.bkr" >/dev/null 2>&1

@@ -14,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/windows/cache
 source scripts/windows/cache
+: "${windows_cache:?}"
 
 rounds=${ROUNDS:-5}
 build=$PWD/build
@@ -26,13 +27,14 @@ export WINEPREFIX=$windows_cache/wine
 work=$(mktemp -d)
 # shellcheck source=bench/simulator_runs.sh
 source bench/simulator_runs.sh
+: "${port?}" # set by start_sim
 trap 'stop_sim; rm -f "$WINEPREFIX/dosdevices/com9"; rm -rf "$work"' EXIT
 
 head -c 4325376 /dev/urandom >"$work/full32.bkr"
 windows_image="Z:${work//\//\\}\\full32.bkr"
 
 echo "== full 32-record image, short blocks: Linux and Windows under Wine, $rounds turns each"
-start_sim 32
+start_sim "$sim" 32
 ln -sfn "$port" "$WINEPREFIX/dosdevices/com9"
 uploads=0
 : >"$work/linux"
