@@ -2,28 +2,21 @@
 
 #include "core/windows_error.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <windows.h>
 
-#include <array>
-
 namespace {
-
-QString programFolder()
-{
-    std::array<wchar_t, 32768> path{};
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    const QString program = QString::fromWCharArray(path.data(), length);
-    return program.left(program.lastIndexOf(u'\\') + 1);
-}
 
 // The module beside the program, as it is installed, with its FFmpeg
 // libraries looked for beside it first; else wherever the DLL search finds
 // it (a build tree lists its folder in PATH).
 HMODULE openModule(const QString &name)
 {
-    const QString besideProgram = programFolder() + name;
+    const QString besideProgram =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/' + name);
     if (QFile::exists(besideProgram))
         return LoadLibraryExW(reinterpret_cast<const wchar_t *>(besideProgram.utf16()), nullptr,
                               LOAD_WITH_ALTERED_SEARCH_PATH);

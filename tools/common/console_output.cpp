@@ -11,14 +11,22 @@
 
 namespace {
 
+#ifdef _WIN32
+// The console a stream writes to; null when it goes to a pipe or a file.
+HANDLE consoleOf(std::FILE *stream)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode;
+    return GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+#endif
+
 // UTF-8 into terminals, pipes and files; a Windows console, whose code page
 // is seldom UTF-8, takes the text as UTF-16.
 void write(std::FILE *stream, const QString &text)
 {
 #ifdef _WIN32
-    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode;
-    if (GetConsoleMode(console, &mode)) {
+    if (const HANDLE console = consoleOf(stream)) {
         std::fflush(stream);
         DWORD written;
         WriteConsoleW(console, text.utf16(), DWORD(text.size()), &written, nullptr);
@@ -50,8 +58,7 @@ void printOutInPlace(const QString &text)
 bool outputIsTerminal()
 {
 #ifdef _WIN32
-    DWORD mode;
-    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), &mode) != 0;
+    return consoleOf(stdout) != nullptr;
 #else
     return isatty(fileno(stdout)) != 0;
 #endif
