@@ -20,6 +20,7 @@
 #include <optional>
 
 class ApplicationEvents;
+struct ConnectionStatus;
 class PortSelector;
 class RecordingGrid;
 class QCloseEvent;
@@ -80,6 +81,7 @@ public:
 
     // The status along the bottom and over the table.
     QLabel *Connection = nullptr;       // the device's answer, or the upload's percentage
+    QLabel *ConnectionAdvice = nullptr; // why Connection says what it says, and what to try
     QProgressBar *progressb1 = nullptr; // the upload's progress
     QLabel *StaticT1 = nullptr;         // the plate behind StaticT2
     QLabel *StaticT2 = nullptr;         // what is under way: a build or an upload
@@ -192,7 +194,11 @@ private:
     bool buildImageShown(const QString &path);
     void releaseWorker();
     void closePort();
+    void showConnection(const ConnectionStatus &status);
+    void noAnswer(bool automatic);
+    void probeOtherModel();
     QRadioButton *modelButton(DeviceModel model) const;
+    DeviceModel chosenModel() const;
     std::optional<QString> otherModelConnected() const;
     bool otherModelOrUserInsists();
     // Warns of problem; true when the user wants the upload all the same.

@@ -139,10 +139,18 @@ void TFmain::createRightColumn()
 
 void TFmain::createStatusArea()
 {
-    Connection = place(new QLabel(this), 552, 632, 121, 44);
+    // Taller than its two lines need: "Подключено устройство K 3/32,
+    // выбрана K 4/99" takes four.
+    Connection = place(new QLabel(this), 552, 604, 121, 72);
     Connection->setFont(arial(13, true));
     Connection->setAlignment(Qt::AlignCenter);
     Connection->setWordWrap(true);
+
+    // In the free room of the right column, just above the upload buttons
+    // it explains.
+    ConnectionAdvice = place(new QLabel(this), 560, 334, 113, 136);
+    ConnectionAdvice->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    ConnectionAdvice->setWordWrap(true);
 
     progressb1 = place(new QProgressBar(this), 2, 662, 519, 12);
     progressb1->setRange(0, 100);

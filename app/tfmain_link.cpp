@@ -1,6 +1,7 @@
 // Handlers of the port selector and the presence poll.
 #include "app/tfmain.h"
 
+#include "app/connection_status.h"
 #include "app/port_selector.h"
 #include "link/device_detection.h"
 #include "link/port_enumeration.h"
@@ -12,32 +13,24 @@
 
 namespace {
 
-void setConnection(QLabel *label, const QString &text, const QColor &colour)
+QColor colourOf(ConnectionStatus::Tone tone)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setText(text);
+    switch (tone) {
+    case ConnectionStatus::Tone::Plain:
+        break;
+    case ConnectionStatus::Tone::Good:
+        return {0, 128, 0};
+    case ConnectionStatus::Tone::Warning:
+        return {204, 102, 0};
+    case ConnectionStatus::Tone::Alarm:
+        return {255, 0, 0};
+    }
+    return {0, 0, 0};
 }
 
-void showAnswer(QLabel *label, DeviceAnswer answer)
-{
-    const QColor green(0, 128, 0);
-    switch (answer) {
-    case DeviceAnswer::None:
-        label->clear(); // the colour stays for the next text
-        break;
-    case DeviceAnswer::ModePrompt:
-        setConnection(label, QStringLiteral("Устройство\r\nподключено"), green);
-        break;
-    case DeviceAnswer::VersionLine:
-        setConnection(label, QStringLiteral("Устройство подключено"), green);
-        break;
-    case DeviceAnswer::Unrecognised:
-        setConnection(label, QStringLiteral("Устройство не опознано"), QColor(255, 0, 0));
-        break;
-    }
-}
+// Polls without an answer, with a model chosen by hand, before the other
+// model is asked for at its own speed: a device answers only at its own.
+constexpr int kSilentPollsBeforeProbe = 2;
 
 } // namespace
 
@@ -59,18 +52,19 @@ void TFmain::ComSelectCloseUp()
     releaseWorker();
     closePort();
     const QString name = ComSelect->currentPortName();
-    const QString path = portPathOf(name);
-    const DeviceModel model =
-        RadioButton2->isChecked() ? DeviceModel::Records99 : DeviceModel::Records32;
-    const OpenResult result = openPort(*link_.port, path, lineSpeedOf(model));
-    if (!result.opened()) {
-        // No message: the poll stays off, but the label's tooltip says why.
+    if (name.isEmpty()) {
         Timer2->stop();
-        Connection->setToolTip(name.isEmpty() ? QStringLiteral("Порт не выбран")
-                                              : openFailureText(result, path));
         return;
     }
-    Connection->setToolTip(QString());
+    const QString path = portPathOf(name);
+    const OpenResult result = openPort(*link_.port, path, lineSpeedOf(chosenModel()));
+    if (!result.opened()) {
+        // No message box: the label says why, and the poll stays off.
+        Timer2->stop();
+        showConnection(openFailureStatus(result, path));
+        return;
+    }
+    showConnection(searchingStatus());
     Timer1->stop();
     Timer2->start();
 }
@@ -82,12 +76,28 @@ void TFmain::closePort()
     link_.port->close();
     link_.deviceState = DeviceState::NotRecognised;
     link_.deviceModel.reset();
-    Connection->clear();
+    link_.silentPolls = 0;
+    link_.otherModelSeen = false;
+    showConnection({});
+}
+
+void TFmain::showConnection(const ConnectionStatus &status)
+{
+    QPalette palette = Connection->palette();
+    palette.setColor(QPalette::WindowText, colourOf(status.tone));
+    Connection->setPalette(palette);
+    Connection->setText(status.text);
+    Connection->setToolTip(status.advice);
+    ConnectionAdvice->setText(status.advice);
 }
 
 void TFmain::Timer2Timer()
 {
     releaseWorker();
+    if (!RadioButton3->isChecked() && link_.silentPolls >= kSilentPollsBeforeProbe) {
+        probeOtherModel();
+        return;
+    }
     link_.deviceState = DetectDevice();
 }
 
@@ -98,23 +108,76 @@ DeviceState TFmain::DetectDevice()
     const bool automatic = RadioButton3->isChecked();
     const Detection detection = pollDevice(*link_.port, table_.profile, automatic);
     link_.deviceModel = detection.model();
+    if (detection.answer == DeviceAnswer::None) {
+        noAnswer(automatic);
+        return detection.deviceState();
+    }
+    link_.silentPolls = 0;
+    link_.otherModelSeen = false;
     if (automatic && link_.deviceModel) {
         RefreshTable();
         // Selecting the model ends the automatic mode and runs RadioGroup1Click,
         // which installs the same speed and profile again.
         modelButton(*link_.deviceModel)->setChecked(true);
     }
-    if (const std::optional<QString> other = otherModelConnected())
-        setConnection(Connection, QStringLiteral("Подключено устройство %1").arg(*other),
-                      QColor(204, 102, 0));
-    else
-        showAnswer(Connection, detection.answer);
+    const QString told = link_.deviceModel ? modelButton(*link_.deviceModel)->text() : QString();
+    const QString chosen = automatic ? QString() : modelButton(chosenModel())->text();
+    showConnection(answerStatus(detection.answer, told, chosen));
     return detection.deviceState();
+}
+
+// A port that has left the system is closed: the device was unplugged, and
+// the same name may come back as another device.
+void TFmain::noAnswer(bool automatic)
+{
+    ++link_.silentPolls;
+    const QString name = ComSelect->currentPortName();
+    if (!portPresent(name)) {
+        Timer2->stop();
+        closePort();
+        showConnection(portGoneStatus(portPathOf(name)));
+        return;
+    }
+    if (automatic) {
+        // Both speeds are asked in turn before the search has failed.
+        if (link_.silentPolls >= 2)
+            showConnection(silenceStatus(0));
+    } else if (!link_.otherModelSeen) {
+        showConnection(silenceStatus(lineSpeedOf(chosenModel())));
+    }
+}
+
+// Asks once at the other model's speed, without touching the profile, and
+// goes back to the chosen speed: a device of the other model says who it
+// is, but stays unusable as chosen.
+void TFmain::probeOtherModel()
+{
+    link_.silentPolls = 0;
+    const DeviceModel chosen = chosenModel();
+    const DeviceModel other =
+        chosen == DeviceModel::Records32 ? DeviceModel::Records99 : DeviceModel::Records32;
+    setLineSpeed(*link_.port, lineSpeedOf(other));
+    DeviceProfile untouched = table_.profile;
+    const Detection detection = detectDevice(*link_.port, untouched, false);
+    setLineSpeed(*link_.port, lineSpeedOf(chosen));
+    link_.otherModelSeen = detection.model() == other;
+    if (link_.otherModelSeen)
+        showConnection(answerStatus(detection.answer, modelButton(other)->text(),
+                                    modelButton(chosen)->text()));
+    else
+        showConnection(silenceStatus(lineSpeedOf(chosen)));
 }
 
 QRadioButton *TFmain::modelButton(DeviceModel model) const
 {
     return model == DeviceModel::Records32 ? RadioButton1 : RadioButton2;
+}
+
+// The model whose speed the port is opened at: the 32-record model's in
+// automatic mode too, where the poll then searches.
+DeviceModel TFmain::chosenModel() const
+{
+    return RadioButton2->isChecked() ? DeviceModel::Records99 : DeviceModel::Records32;
 }
 
 // The name of the model the device told, when a model of the other kind is

@@ -33,6 +33,8 @@ struct LinkState {
     std::unique_ptr<SerialLine> port = makeSerialLine();
     DeviceState deviceState = DeviceState::NotRecognised;
     std::optional<DeviceModel> deviceModel; // what the last answer told, if it told
+    int silentPolls = 0;                    // polls in a row without a byte
+    bool otherModelSeen = false;            // the last ask at the other model's speed was answered
 };
 
 struct PreviewState {

@@ -84,3 +84,9 @@ QString portPathOf(const QString &name)
 {
     return QStringLiteral("/dev/") + name;
 }
+
+// Its device file goes with it; a link to a terminal that is gone dangles.
+bool portPresent(const QString &name)
+{
+    return QFileInfo::exists(portPathOf(name));
+}

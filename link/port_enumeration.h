@@ -37,3 +37,7 @@ QStringList enumeratePortNames(const QString &sysClassTty, const QString &devDir
 
 // The path that opens a port of that name: "/dev/ttyUSB0", or "\\.\COM7" on Windows.
 QString portPathOf(const QString &name);
+
+// Whether the port of that name is still in the system: an unplugged
+// USB adapter leaves it.
+bool portPresent(const QString &name);

@@ -139,3 +139,8 @@ QString portPathOf(const QString &name)
 {
     return QStringLiteral("\\\\.\\") + name;
 }
+
+bool portPresent(const QString &name)
+{
+    return enumeratePortNames().contains(name);
+}

@@ -46,9 +46,10 @@ TEST_F(LinkWindowTest, AutomaticModeFindsA32RecordDeviceAt115200OnTheSecondTickT
     choosePort(device.portName());
     EXPECT_EQ(lineSpeed(), 115200);
 
+    EXPECT_EQ(window->Connection->text(), "Поиск устройства…");
     window->Timer2Timer(); // asks at 230400
     EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
-    EXPECT_EQ(window->Connection->text(), "");
+    EXPECT_EQ(window->Connection->text(), "Поиск устройства…");
     EXPECT_TRUE(window->RadioButton3->isChecked());
 
     window->Timer2Timer();
@@ -97,8 +98,6 @@ struct HandChosenCase {
     int32_t pageCount, pageSize, maxRecords; // what the profile holds afterwards
 };
 
-const QColor kEarlier(0, 0, 255);
-
 const HandChosenCase kHandChosen[] = {
     {"PromptBehindOtherText",
      {"--model", "32", "--reply", "\\r\\nK3\\r\\nSelect mode. T (test) or L (loading) >\\r\\n"},
@@ -112,7 +111,7 @@ const HandChosenCase kHandChosen[] = {
     {"VersionLineWithoutBlanks",
      {"--model", "99", "--version-line", "V1.0,B8192,S1056,R99"},
      DeviceState::VersionLineRead,
-     "Подключено устройство K 4/99",
+     "Подключено устройство K 4/99, выбрана K 3/32",
      kWarning,
      8192,
      1056,
@@ -120,7 +119,7 @@ const HandChosenCase kHandChosen[] = {
     {"ForeignGeometryIsStoredAlone",
      {"--model", "99", "--version-line", "V1.0, B4096, S1056, R99"},
      DeviceState::VersionLineRead,
-     "Подключено устройство K 4/99",
+     "Подключено устройство K 4/99, выбрана K 3/32",
      kWarning,
      4096,
      1056,
@@ -152,8 +151,8 @@ const HandChosenCase kHandChosen[] = {
     {"Silent",
      {"--model", "32", "--silent"},
      DeviceState::NotRecognised,
-     "",
-     kEarlier,
+     "Нет ответа на 115200 бод",
+     kRed,
      8192,
      528,
      32},
@@ -183,10 +182,6 @@ TEST_P(HandChosenModelTest, ATickShowsTheAnswerAndKeepsTheChoice)
     addRecordings(1);
     window->table().setCell(1, ColNumber, QString()); // a refresh would number it again
     choosePort(device.portName());
-    QPalette palette = window->Connection->palette();
-    palette.setColor(QPalette::WindowText, kEarlier);
-    window->Connection->setPalette(palette);
-    window->Connection->setText(QStringLiteral("earlier"));
 
     window->Timer2Timer();
     EXPECT_EQ(window->deviceState(), c.state);
@@ -274,7 +269,7 @@ TEST_F(LinkWindowTest, ADeviceOfTheOtherModelIsNamedAndAnUploadIntoItIsWarnedOf)
     setLineSpeed(window->port(), 115200); // where this device answers
     window->Timer2Timer();
     EXPECT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
-    EXPECT_EQ(window->Connection->text(), "Подключено устройство K 3/32");
+    EXPECT_EQ(window->Connection->text(), "Подключено устройство K 3/32, выбрана K 4/99");
     EXPECT_EQ(connectionColour(), kWarning);
     EXPECT_TRUE(window->RadioButton2->isChecked());
 
@@ -299,7 +294,9 @@ TEST_F(LinkWindowTest, ADeviceOfTheOtherModelIsNamedAndAnUploadIntoItIsWarnedOf)
     EXPECT_EQ(connectionColour(), kGreen);
 }
 
-TEST_F(LinkWindowTest, AFailedOpenIsSilentForgetsTheDeviceAndTellsWhyInTheTooltip)
+// A port that cannot be opened is named in the label, with the reason and
+// what to do under the model choice; no message box interrupts the choice.
+TEST_F(LinkWindowTest, AFailedOpenSaysWhyInTheWindowAndForgetsTheDevice)
 {
     // Its first tick asks at 230400: this device answers at any speed.
     Simulator device({"--model", "32", "--any-baud"});
@@ -309,27 +306,103 @@ TEST_F(LinkWindowTest, AFailedOpenIsSilentForgetsTheDeviceAndTellsWhyInTheToolti
     ASSERT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
 
     window->ComSelectDropDown();
-    window->ComSelectCloseUp(); // nothing chosen: the bare "/dev/"
+    window->ComSelectCloseUp(); // nothing chosen: nothing to say
     EXPECT_FALSE(window->port().isOpen());
     EXPECT_FALSE(window->Timer2->isActive());
     EXPECT_EQ(window->Connection->text(), "");
     EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
-    EXPECT_EQ(window->Connection->toolTip(), "Порт не выбран");
 
     const auto otherProgram = makeSerialLine();
     ASSERT_TRUE(otherProgram->open(device.path()).opened());
     choosePort(device.portName());
     EXPECT_FALSE(window->Timer2->isActive());
-    EXPECT_TRUE(window->Connection->toolTip().contains("занят"));
+    EXPECT_EQ(window->Connection->text(), "Порт занят");
+    EXPECT_EQ(connectionColour(), kRed);
+    EXPECT_TRUE(window->ConnectionAdvice->text().contains("занят другой программой"));
 
     choosePort(QStringLiteral("ttyGone"));
-    EXPECT_TRUE(window->Connection->toolTip().contains("/dev/ttyGone не найден"));
+    EXPECT_EQ(window->Connection->text(), "Порт не найден");
+    EXPECT_TRUE(window->ConnectionAdvice->text().contains("/dev/ttyGone не найден"));
+    EXPECT_EQ(window->Connection->toolTip(), window->ConnectionAdvice->text());
     EXPECT_TRUE(prompts.messages.empty());
 
     otherProgram->close();
     choosePort(device.portName());
     EXPECT_TRUE(window->Timer2->isActive());
-    EXPECT_EQ(window->Connection->toolTip(), "");
+    EXPECT_EQ(window->Connection->text(), "Поиск устройства…");
+    EXPECT_EQ(window->ConnectionAdvice->text(), "");
+}
+
+// A device answers only at its own model's speed: with the other model
+// chosen by hand, two polls without an answer make the next one ask at the
+// other speed, which names the device without making it usable as chosen.
+TEST_F(LinkWindowTest, AModelChosenByHandAtTheOtherSpeedIsToldWhatIsConnected)
+{
+    Simulator device({"--model", "32"});
+    ASSERT_FALSE(device.path().isEmpty());
+    window->RadioButton2->setChecked(true);
+    choosePort(device.portName());
+
+    for (int poll = 0; poll < 2; ++poll) {
+        window->Timer2Timer();
+        EXPECT_EQ(window->Connection->text(), "Нет ответа на 230400 бод");
+        EXPECT_EQ(connectionColour(), kRed);
+    }
+    window->Timer2Timer();
+    EXPECT_EQ(window->Connection->text(), "Подключено устройство K 3/32, выбрана K 4/99");
+    EXPECT_EQ(connectionColour(), kWarning);
+    EXPECT_EQ(window->ConnectionAdvice->text(), "Выберите модель K 3/32 или «Авто».");
+    EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
+    EXPECT_EQ(window->profile(), fixedProfile(DeviceModel::Records99));
+    EXPECT_EQ(lineSpeed(), 230400);
+    EXPECT_TRUE(window->RadioButton2->isChecked());
+
+    window->Timer2Timer(); // silent again at 230400: the warning stands
+    EXPECT_EQ(window->Connection->text(), "Подключено устройство K 3/32, выбрана K 4/99");
+
+    window->RadioButton1->setChecked(true);
+    window->Timer2Timer();
+    EXPECT_EQ(window->Connection->text(), "Устройство\r\nподключено");
+    EXPECT_EQ(window->ConnectionAdvice->text(), "");
+}
+
+TEST_F(LinkWindowTest, SilenceIsToldAtTheChosenSpeedOrAfterBothSpeedsInAutomaticMode)
+{
+    Simulator device({"--model", "32", "--silent"});
+    ASSERT_FALSE(device.path().isEmpty());
+    choosePort(device.portName());
+    window->Timer2Timer();
+    EXPECT_EQ(window->Connection->text(), "Поиск устройства…");
+    window->Timer2Timer();
+    EXPECT_EQ(window->Connection->text(), "Устройство не отвечает");
+    EXPECT_EQ(connectionColour(), kRed);
+    EXPECT_TRUE(
+        window->ConnectionAdvice->text().startsWith("Нет ответа ни на 115200, ни на 230400 бод."));
+
+    window->RadioButton1->setChecked(true);
+    for (int poll = 0; poll < 3; ++poll) { // the third asks at 230400 in vain
+        window->Timer2Timer();
+        EXPECT_EQ(window->Connection->text(), "Нет ответа на 115200 бод");
+        EXPECT_EQ(lineSpeed(), 115200);
+    }
+}
+
+TEST_F(LinkWindowTest, AnUnpluggedPortIsClosedAndToldOf)
+{
+    Simulator device({"--model", "32", "--any-baud"});
+    ASSERT_FALSE(device.path().isEmpty());
+    choosePort(device.portName());
+    window->Timer2Timer();
+    ASSERT_EQ(window->deviceState(), DeviceState::ModePromptSeen);
+
+    device.stop();
+    window->Timer2Timer();
+    EXPECT_EQ(window->Connection->text(), "Порт отключен");
+    EXPECT_EQ(connectionColour(), kRed);
+    EXPECT_TRUE(window->ConnectionAdvice->text().contains(device.path()));
+    EXPECT_FALSE(window->port().isOpen());
+    EXPECT_FALSE(window->Timer2->isActive());
+    EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
 }
 
 TEST_F(LinkWindowTest, ThePollRunsOnItsOwnEveryTwoSeconds)
