@@ -41,6 +41,12 @@ ConnectionStatus portGoneStatus(const QString &path)
                      .arg(path));
 }
 
+ConnectionStatus cancelledStatus()
+{
+    return alarm(QStringLiteral("Порт закрыт"),
+                 QStringLiteral("Устройство отменило заливку. Выберите порт снова."));
+}
+
 ConnectionStatus answerStatus(DeviceAnswer answer, const QString &modelName,
                               const QString &chosenName)
 {

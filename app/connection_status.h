@@ -34,6 +34,9 @@ ConnectionStatus openFailureStatus(const OpenResult &result, const QString &path
 // The open port has left the system: the device was unplugged.
 ConnectionStatus portGoneStatus(const QString &path);
 
+// The device cancelled an upload, and the port was closed with it.
+ConnectionStatus cancelledStatus();
+
 // A device answered at the chosen model's speed. modelName names the model
 // the answer belongs to, chosenName the model chosen by hand; both are empty
 // in automatic mode, where any recognised model is adopted.

@@ -130,6 +130,8 @@ DeviceState TFmain::DetectDevice()
 // the same name may come back as another device.
 void TFmain::noAnswer(bool automatic)
 {
+    if (!link_.port->isOpen())
+        return; // closed by the device's cancel, which the label tells
     ++link_.silentPolls;
     const QString name = ComSelect->currentPortName();
     if (!portPresent(name)) {

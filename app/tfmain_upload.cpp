@@ -1,6 +1,7 @@
 // Handlers of the upload: starting it, the watchdog and its ends.
 #include "app/tfmain.h"
 
+#include "app/connection_status.h"
 #include "image/image_fit.h"
 #include "link/posted_upload_events.h"
 #include "link/upload_texts.h"
@@ -181,6 +182,7 @@ void TFmain::uploadCompleted()
 void TFmain::uploadCancelled()
 {
     closePort();
+    showConnection(cancelledStatus());
     hideUploadStatus();
     Timer1->stop();
     prompts_.message({uploadCancelledText(), QStringLiteral("Ошибка"), Prompts::Icon::Error});

@@ -31,7 +31,7 @@ WatchdogStep UploadSession::tick()
 
 QString UploadSession::failureText() const
 {
-    return watchdogFailureText(transfer_.packetSent());
+    return watchdogFailureText(transfer_.tally());
 }
 
 // The first message goes out before the worker starts, so that everything

@@ -39,7 +39,8 @@ public:
 
     // What the countdown shows: the ticks left until the watchdog gives up.
     int32_t ticksLeft() const { return kFailureCount - transfer_.currentWatchdogCount(); }
-    // The message of a watchdog failure, by whether any data packet went out.
+    // The message of a watchdog failure: whether any data packet went out,
+    // and if so, which one the device did not take.
     QString failureText() const;
 
 private:

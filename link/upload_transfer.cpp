@@ -69,7 +69,7 @@ void UploadTransfer::ReceiveStep()
     case wire::kAck:
         // Before the first packet nothing awaits an ACK: it is noise, and
         // counting it would number the first packet out of turn.
-        if (!packetSent_.load())
+        if (!packetSent())
             break;
         watchdogCount_.store(0);
         resend_ = false;
@@ -91,6 +91,7 @@ void UploadTransfer::SendBlock()
 {
     if (resend_) {
         writePacket();
+        resendsOfLast_.fetch_add(1);
         return;
     }
     std::array<uint8_t, kMaxBlockSize> buffer;
@@ -111,9 +112,15 @@ void UploadTransfer::SendBlock()
     // Set before the write, so that the ACK of this packet always finds it set.
     resend_ = true;
     writePacket();
-    packetSent_.store(true);
+    resendsOfLast_.store(0);
+    packetsSent_.fetch_add(1);
     sent_ = std::min(sent_ + blockSize_, length_);
     events_.progressed({sent_, length_});
+}
+
+TransferTally UploadTransfer::tally() const
+{
+    return {packetsSent_.load(), (length_ + blockSize_ - 1) / blockSize_, resendsOfLast_.load()};
 }
 
 // Up to block.size() bytes of the file: fewer only at its end; -1 when it

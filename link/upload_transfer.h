@@ -14,6 +14,15 @@
 #include <cstdint>
 #include <memory>
 
+// How far an upload came, for the words of its failure.
+struct TransferTally {
+    int64_t packetsSent = 0;   // data packets, each counted once
+    int64_t packetCount = 0;   // the data packets of the whole file
+    int64_t resendsOfLast = 0; // the last packet's resends, asked for by the device
+
+    bool operator==(const TransferTally &) const = default;
+};
+
 // Why packets of blockSize bytes cannot be sent; empty when they can.
 QString blockSizeProblem(int32_t blockSize);
 
@@ -52,7 +61,9 @@ public:
     UploadEnding &ending() { return ending_; }
     const UploadEnding &ending() const { return ending_; }
     SerialLine &line() { return line_; }
-    bool packetSent() const { return packetSent_.load(); }
+    bool packetSent() const { return packetsSent_.load() > 0; }
+    // Read from any thread while the worker runs.
+    TransferTally tally() const;
 
 private:
     int64_t readBlock(std::span<uint8_t> block);
@@ -75,6 +86,7 @@ private:
     int64_t sent_ = 0;
 
     std::atomic<int32_t> watchdogCount_{0};
-    std::atomic<bool> packetSent_{false};
+    std::atomic<int64_t> packetsSent_{0};
+    std::atomic<int64_t> resendsOfLast_{0};
     UploadEnding ending_;
 };

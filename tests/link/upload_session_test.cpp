@@ -75,7 +75,9 @@ TEST_F(UploadSessionTest, ASilentDeviceFailsOnTheSeventhTick)
     } cases[] = {
         {"short blocks", fixedProfile(DeviceModel::Records32), 1,
          "Устройство выключено или выбран другой порт"},
-        {"page blocks", fixedProfile(DeviceModel::Records99), 1060, "Сбой передачи"},
+        {"page blocks", fixedProfile(DeviceModel::Records99), 1060,
+         "Сбой передачи\nУстройство не подтвердило пакет 1 из 5 и замолчало. Проверьте "
+         "кабель и питание устройства и повторите заливку."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,10 +114,17 @@ TEST_F(UploadSessionTest, EveryAckPutsTheWatchdogBack)
     peer.send(kAck);
     ASSERT_EQ(peer.receive(132).size(), 132); // the ACK has been taken
     EXPECT_EQ(session->ticksLeft(), 5);
+    // Resends the device asks for do not put it back, and the failure counts them.
+    for (int resend = 0; resend < 2; ++resend) {
+        peer.send(kNak);
+        ASSERT_EQ(peer.receive(132).size(), 132);
+    }
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(session->tick(), WatchdogStep::Waiting);
     EXPECT_EQ(session->tick(), WatchdogStep::Failed);
-    EXPECT_EQ(session->failureText(), "Сбой передачи");
+    EXPECT_EQ(session->failureText(),
+              "Сбой передачи\nУстройство не приняло пакет 2 из 40, повторов: "
+              "2. Помехи на линии? Проверьте кабель и повторите заливку.");
 }
 
 TEST_F(UploadSessionTest, TheWorkerCompletesOnceAndItsNewsArriveInOrderOnTheReceiversThread)

@@ -202,7 +202,10 @@ TEST_F(UploadWindowTest, ASilentDeviceEndsInTheWatchdogFailure)
         {DeviceModel::Records32,
          "Устройство выключено или выбран другой порт",
          {"6", "5", "4", "3", "2", "1"}},
-        {DeviceModel::Records99, "Сбой передачи", {"6", "5"}},
+        {DeviceModel::Records99,
+         "Сбой передачи\nУстройство не подтвердило пакет 1 из 3 и замолчало. Проверьте "
+         "кабель и питание устройства и повторите заливку.",
+         {"6", "5"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.model));
@@ -247,7 +250,10 @@ TEST_F(UploadWindowTest, ALostAckEndsInTheTransferFailureFiveTicksLater)
     EXPECT_TRUE(prompts.messages.size() == 1u); // the confirmation alone
     window->Timer1Timer();
     EXPECT_EQ(prompts.messages.back(),
-              (Prompts::Message{"Сбой передачи", "Ошибка", Icon::Warning}));
+              (Prompts::Message{
+                  "Сбой передачи\nУстройство не подтвердило пакет 2 из 5 и замолчало. Проверьте "
+                  "кабель и питание устройства и повторите заливку.",
+                  "Ошибка", Icon::Warning}));
     expectIdleAfterTheUpload();
     // The percentage the worker showed last stays until the next poll.
     EXPECT_EQ(window->Connection->text(), "Залито 40 %");
@@ -266,7 +272,7 @@ TEST_F(UploadWindowTest, TheDeviceCancelsMidWay)
     EXPECT_FALSE(window->port().isOpen());
 
     window->Timer2Timer();
-    EXPECT_EQ(window->Connection->text(), "");
+    EXPECT_EQ(window->Connection->text(), "Порт закрыт");
     EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
     prompts.choices.push_back({imageFile(imageBytes(100))});
     window->B_binClick();
@@ -455,8 +461,8 @@ TEST_F(UploadWindowTest, AFileOfGigabytesShowsItsProgressWithinRange)
 
     runToTheEnd();
     EXPECT_EQ(prompts.messages.back(), kCancelled);
-    EXPECT_EQ(window->Connection->text(), ""); // the cancel closed the port
-    ASSERT_EQ(barValues.size(), 5u);           // four packets, then back to 0
+    EXPECT_EQ(window->Connection->text(), "Порт закрыт"); // by the cancel
+    ASSERT_EQ(barValues.size(), 5u);                      // four packets, then back to 0
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_GT(barValues[i], i == 0 ? 0 : barValues[i - 1]);
         EXPECT_LT(barValues[i], maximum);
@@ -487,8 +493,9 @@ TEST_F(UploadWindowTest, ADeviceUnpluggedMidUploadEndsInTheWatchdogFailure)
 
     for (int tick = 0; tick < 5; ++tick)
         window->Timer1Timer();
-    EXPECT_EQ(prompts.messages.back(),
-              (Prompts::Message{"Сбой передачи", "Ошибка", Icon::Warning}));
+    EXPECT_EQ(prompts.messages.back().caption, "Ошибка");
+    EXPECT_TRUE(
+        prompts.messages.back().text.startsWith("Сбой передачи\nУстройство не подтвердило"));
     expectIdleAfterTheUpload();
     window->Timer2Timer();
     EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);

@@ -42,9 +42,9 @@ Outcome outcomeOfText(const QString &text)
         return Outcome::Completed;
     if (text == uploadCancelledText())
         return Outcome::Cancelled;
-    if (text == watchdogFailureText(false))
+    if (text == watchdogFailureText({}))
         return Outcome::DeviceOff;
-    if (text == watchdogFailureText(true))
+    if (text.startsWith(QStringLiteral("Сбой передачи\n")))
         return Outcome::TransferFailure;
     return Outcome::FileFailure;
 }
