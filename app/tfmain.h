@@ -124,6 +124,8 @@ public:
     // Checks the device, asks for confirmation and arms the watchdog for an
     // upload of the file at path.
     void StartUpload(const QString &path);
+    // Where previews play: the platform's output unless replaced.
+    void setSoundOutput(std::unique_ptr<SoundOutput> output);
     // The WAV image of the playing preview; null while none plays.
     const QByteArray &previewBuffer() const { return preview_.buffer; }
 

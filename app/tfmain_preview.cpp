@@ -18,18 +18,30 @@ void TFmain::StopPreview()
 {
     if (preview_.buffer.isNull())
         return;
-    preview_.soundOut.stop();
+    preview_.soundOut->stop();
     B_play->setIcon(ImageList1[kPreviewOffPicture]);
     preview_.buffer = QByteArray();
 }
 
 // Only while no preview plays. A file that cannot be read or is refused
-// throws before anything changes, so the preview stays idle.
+// throws before anything changes, so the preview stays idle; so it does
+// when nothing can play it, which the user is told.
 void TFmain::PlayPreview(const QString &path)
 {
-    preview_.buffer = readPreviewImage(path);
+    const QByteArray image = readPreviewImage(path);
+    if (!preview_.soundOut->playLooped(image)) {
+        prompts_.message({QStringLiteral("Нет устройства вывода звука"), QStringLiteral("Ошибка"),
+                          Prompts::Icon::Warning});
+        return;
+    }
+    preview_.buffer = image;
     B_play->setIcon(ImageList1[kPreviewOnPicture]);
-    preview_.soundOut.playLooped(preview_.buffer);
+}
+
+void TFmain::setSoundOutput(std::unique_ptr<SoundOutput> output)
+{
+    StopPreview();
+    preview_.soundOut = std::move(output);
 }
 
 void TFmain::B_playClick()

@@ -39,7 +39,7 @@ struct LinkState {
 
 struct PreviewState {
     QByteArray buffer; // the WAV image that plays; null while none plays
-    SoundOut soundOut;
+    std::unique_ptr<SoundOutput> soundOut = std::make_unique<SoundOut>();
 };
 
 struct UploadState {

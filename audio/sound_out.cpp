@@ -73,15 +73,18 @@ SoundOut::~SoundOut()
     stop();
 }
 
-void SoundOut::playLooped(const QByteArray &wavImage)
+bool SoundOut::playLooped(const QByteArray &wavImage)
 {
     stop();
+    if (wavImage.size() <= kWavHeaderSize)
+        return true;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || wavImage.size() <= kWavHeaderSize)
-        return;
+    if (device.isNull())
+        return false;
     playback_ = std::make_unique<Playback>(device, wavImage);
     if (playback_->refused())
         stop();
+    return playback_ != nullptr;
 }
 
 void SoundOut::stop()

@@ -1,27 +1,24 @@
 #pragma once
 
+#include "audio/sound_output.h"
+
 #include <QByteArray>
 
 #include <memory>
 
 // Plays a preview's WAV image from memory in a loop through the default
-// audio output. Without an output device, or when the output refuses the
-// sound, it plays nothing and says nothing: the preview goes on as if it
-// played.
-class SoundOut
+// audio output.
+class SoundOut final : public SoundOutput
 {
 public:
     SoundOut();
-    ~SoundOut();
+    ~SoundOut() override;
     SoundOut(const SoundOut &) = delete;
     SoundOut &operator=(const SoundOut &) = delete;
 
-    // Starts playing at once and returns; any earlier sound stops first.
-    // wavImage is an image as readPreviewImage builds it.
-    void playLooped(const QByteArray &wavImage);
-
-    // When it returns, the sound has stopped and nothing more is read.
-    void stop();
+    // An image without samples needs no output: it "plays" anyway.
+    bool playLooped(const QByteArray &wavImage) override;
+    void stop() override;
 
 private:
     // The sound while it plays, each platform's own.

@@ -126,11 +126,13 @@ SoundOut::~SoundOut()
     stop();
 }
 
-void SoundOut::playLooped(const QByteArray &wavImage)
+bool SoundOut::playLooped(const QByteArray &wavImage)
 {
     stop();
-    if (wavImage.size() > kWavHeaderSize)
-        playback_ = Playback::start(wavImage);
+    if (wavImage.size() <= kWavHeaderSize)
+        return true;
+    playback_ = Playback::start(wavImage);
+    return playback_ != nullptr;
 }
 
 void SoundOut::stop()

@@ -1,6 +1,7 @@
 // The preview as the user drives it: the play button, the grid, the handlers
 // that leave it alone, and recordings that cannot be played.
 #include "app/port_selector.h"
+#include "audio/sound_out.h"
 #include "audio/wav_image.h"
 #include "table/recording_file.h"
 #include "table/recording_grid.h"
@@ -13,15 +14,31 @@
 #include <QTest>
 #include <QToolButton>
 
+// Plays nothing aloud: it keeps the image it was given, or refuses it as
+// a machine without an output device does.
+class SilentOutput final : public SoundOutput
+{
+public:
+    bool playLooped(const QByteArray &wavImage) override
+    {
+        playing = present ? wavImage : QByteArray();
+        return present;
+    }
+    void stop() override { playing = QByteArray(); }
+
+    bool present = true;
+    QByteArray playing;
+};
+
 class PreviewTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        // No sound from the tests, whatever server the machine runs: the
-        // output then fails quietly as it does with no device.
-        qputenv("PULSE_SERVER", "unix:/nonexistent/soundloader-test");
         WindowTest::SetUp();
+        auto silent = std::make_unique<SilentOutput>();
+        output = silent.get();
+        window->setSoundOutput(std::move(silent));
     }
 
     // Adds a recording as the add dialog would and returns its path.
@@ -43,10 +60,14 @@ protected:
 
     bool playing(const QString &path) const
     {
-        return window->previewBuffer() == readPreviewImage(path) && shows(5);
+        const QByteArray image = readPreviewImage(path);
+        return window->previewBuffer() == image && output->playing == image && shows(5);
     }
 
-    bool idle() const { return window->previewBuffer().isNull() && shows(4); }
+    bool idle() const
+    {
+        return window->previewBuffer().isNull() && output->playing.isNull() && shows(4);
+    }
 
     bool shows(int picture) const
     {
@@ -62,6 +83,7 @@ protected:
 
     QTemporaryDir dir;
     QString first, second, third;
+    SilentOutput *output = nullptr; // the window's
 };
 
 TEST_F(PreviewTest, PlayButtonStartsAndStopsTheSelectedRecording)
@@ -152,6 +174,32 @@ TEST_F(PreviewTest, ModelAndPortChangesLeaveThePreviewPlaying)
     window->RadioButton1->click();
     EXPECT_TRUE(playing(first));
 }
+
+TEST_F(PreviewTest, WithoutAnOutputDeviceTheUserIsToldAndThePreviewStaysIdle)
+{
+    addThreeRecordings();
+    output->present = false;
+    window->B_play->click();
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(prompts.messages,
+              (std::vector<Prompts::Message>{
+                  {"Нет устройства вывода звука", "Ошибка", Prompts::Icon::Warning}}));
+
+    output->present = true;
+    window->B_play->click();
+    EXPECT_TRUE(playing(first));
+}
+
+#ifndef Q_OS_WIN
+// The platform's output, on a machine whose sound server is not there.
+TEST_F(PreviewTest, TheSoundOutputRefusesWithNowhereToPlay)
+{
+    addThreeRecordings();
+    qputenv("PULSE_SERVER", "unix:/nonexistent/soundloader-test");
+    EXPECT_FALSE(SoundOut().playLooped(readPreviewImage(first)));
+    qunsetenv("PULSE_SERVER");
+}
+#endif
 
 TEST_F(PreviewTest, UnplayableRecordingShowsTheErrorAndStaysIdle)
 {

@@ -113,7 +113,7 @@ TEST(RealSound, LoopedToneArrivesAndSilenceFollowsTheStop)
     MonitorRecorder monitor;
     ASSERT_TRUE(monitor.start()) << "parec records nothing from test.monitor";
     SoundOut sound;
-    sound.playLooped(image);
+    ASSERT_TRUE(sound.playLooped(image));
     QTest::qWait(1500);
     sound.stop();
     const auto stoppedAt = static_cast<size_t>(monitor.collect());

@@ -125,12 +125,17 @@ wait_closed
 sleep 0.5
 shot road-2-list-added
 
-step "a recording selected and played"
+step "a recording selected and played, or the window says there is no sound output"
 click 150 $((53 + 17 * 2 + 8))
 click 216 21
 sleep 1
 shot road-3-playing
-click 216 21
+if [ "$(xdotool getwindowname "$(xdotool getwindowfocus)" 2>/dev/null || true)" = "Ошибка" ]; then
+  xdotool key Return
+  wait_closed
+else
+  click 216 21
+fi
 
 step "the port of the simulated K 4/99"
 click 612 93
