@@ -31,6 +31,7 @@ public:
         QString folder;        // initial folder; empty: the current one
         QString defaultSuffix; // added to a typed name without one
         bool confirmOverwrite = false;
+        QString place; // the name its folder is remembered by; empty: not remembered
     };
 
     // Runs once while an open dialog is still on screen, when the user has

@@ -2,6 +2,7 @@
 
 #include "app/application_events.h"
 #include "app/port_selector.h"
+#include "app/program_settings.h"
 #include "app/qt_prompts.h"
 #include "table/recording_grid.h"
 
@@ -38,17 +39,48 @@ void setAlarm(QLabel *label, bool alarm)
 
 TFmain::TFmain(Prompts *prompts, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint),
       prompts_(*realPromptsIfNone(prompts, ownPrompts_, this))
 {
     setObjectName(QStringLiteral("Fmain"));
     setWindowTitle(QStringLiteral(" Заливка звукоимитатора  v5.01"));
-    setFixedSize(kClientWidth, kClientHeight);
+    // The stored layout is the least the window shows; room beyond it goes
+    // to the table.
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
     move(225, 151);
     createComponents();
+    anchorComponents();
     connectHandlers();
     FormCreate();
+    restoreWindowPlace();
+}
+
+void TFmain::restoreWindowPlace()
+{
+    restoreGeometry(ProgramSettings().value(QStringLiteral("window/geometry")).toByteArray());
+}
+
+void TFmain::saveWindowPlace() const
+{
+    ProgramSettings().setValue(QStringLiteral("window/geometry"), saveGeometry());
+}
+
+void TFmain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    anchors_.follow(size() - QSize(kClientWidth, kClientHeight));
+    placeGrid();
+}
+
+// The grid is as wide as its columns in the stored layout; it takes the
+// room the window has beyond that, and its file-name column with it.
+void TFmain::placeGrid()
+{
+    constexpr int kGridHeight = 596;
+    const QSize growth = size() - QSize(kClientWidth, kClientHeight);
+    sgrid->resize(gridWidthOf(table_.columnWidths) + growth.width(), kGridHeight + growth.height());
 }
 
 // Child widgets outlive the members (QWidget deletes them later); the grid
@@ -95,7 +127,7 @@ void TFmain::FormCreate()
 {
     table_.columnWidths = startupColumnWidths();
     sgrid->setColumnWidths(table_.columnWidths);
-    sgrid->resize(gridWidthOf(table_.columnWidths), sgrid->height());
+    placeGrid();
     writeHeaderRow(table_.rows);
     table_.profile = startupProfile();
     link_.port->close();
@@ -142,7 +174,7 @@ void TFmain::RefreshTable()
     sgrid->setFixedRows(table_.rows.hasRecordings() ? 1 : 0);
     applyColumnLayout(table_.columnWidths, table_.profile.maxRecords);
     sgrid->setColumnWidths(table_.columnWidths);
-    sgrid->resize(gridWidthOf(table_.columnWidths), sgrid->height());
+    placeGrid();
     SetIdleState();
     table_.totals = refreshRows(table_.rows, table_.profile.pageSize);
     sgrid->rowsChanged();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/anchored_layout.h"
 #include "app/prompts.h"
+#include "app/remembering_prompts.h"
 #include "app/tfmain_state.h"
 #include "core/device_profile.h"
 #include "core/operation_error.h"
@@ -169,6 +171,7 @@ public slots:
 protected:
     // Closing mid-upload asks first: a device left half-written is no small thing.
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -189,6 +192,10 @@ private:
     void createToolBar();
     void createRightColumn();
     void createStatusArea();
+    void anchorComponents();
+    void placeGrid();
+    void restoreWindowPlace();
+    void saveWindowPlace() const;
     void connectHandlers();
     void FormCreate();
     void applyVolumeLabels();
@@ -219,7 +226,8 @@ private:
     bool addRecordingFiles(const QStringList &files);
 
     std::unique_ptr<Prompts> ownPrompts_;
-    Prompts &prompts_;
+    RememberingPrompts prompts_;
+    AnchoredLayout anchors_; // the stored layout, kept as the window grows
 
     // The rest of the window's state, one object per concern.
     TableState table_;

@@ -17,6 +17,7 @@ void TFmain::SaveBinBtnClick()
     dialog.filter = QStringLiteral("*.bkr (*.bkr)");
     dialog.defaultSuffix = QStringLiteral("bkr");
     dialog.confirmOverwrite = true;
+    dialog.place = QStringLiteral("saved-images");
     const QString path = prompts_.saveFile(dialog);
     if (path.isEmpty())
         return;

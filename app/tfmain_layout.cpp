@@ -89,6 +89,20 @@ void TFmain::createComponents()
     createUploadComponents();
 }
 
+void TFmain::anchorComponents()
+{
+    for (QWidget *rightColumn :
+         std::initializer_list<QWidget *>{Image1, Label2, ComSelect, RadioGroup1, Label1, L_list2,
+                                          Label3, L_max2, freelabel, L_free})
+        anchors_.tie(rightColumn, AnchoredLayout::FollowsRight);
+    // The advice grows upwards from the buttons it stands over.
+    anchors_.tie(ConnectionAdvice, AnchoredLayout::FollowsRight | AnchoredLayout::Deepens);
+    for (QWidget *bottomRight :
+         std::initializer_list<QWidget *>{B_rec, LoadBinBtn, SaveBinBtn, Connection})
+        anchors_.tie(bottomRight, AnchoredLayout::FollowsRight | AnchoredLayout::FollowsBottom);
+    anchors_.tie(progressb1, AnchoredLayout::FollowsBottom | AnchoredLayout::Widens);
+}
+
 void TFmain::createToolBar()
 {
     // From the left: two narrow separators, add, delete, a 2-pixel separator,

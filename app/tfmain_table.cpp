@@ -23,12 +23,15 @@ void TFmain::createTableComponents()
     // The home folder stands in for the root of the system drive.
     OD.filter = QStringLiteral("*.krd (*.krd);;") + soundFilesFilter();
     OD.folder = QDir::homePath();
+    OD.place = QStringLiteral("recordings");
 
     OpenListDialog.filter = QStringLiteral("*.pls; *.txt (*.pls *.txt);;Все файлы (*)");
+    OpenListDialog.place = QStringLiteral("lists");
 
     SaveListDialog.title = QStringLiteral("Сохранение списка");
     SaveListDialog.filter = QStringLiteral("*.txt;*.pls (*.txt *.pls)");
     SaveListDialog.defaultSuffix = QStringLiteral("txt");
+    SaveListDialog.place = QStringLiteral("saved-lists");
 }
 
 TFmain::AddResult TFmain::AddRecordingFile(const QString &path)

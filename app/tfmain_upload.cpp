@@ -36,6 +36,7 @@ void TFmain::createUploadComponents()
     OD_bin.filter = QStringLiteral("*.bin; *.bkr (*.bin *.bkr)");
     // The home folder stands in for the root of the system drive.
     OD_bin.folder = QDir::homePath();
+    OD_bin.place = QStringLiteral("images");
     upload_.events = std::make_unique<PostedUploadEvents>(
         *this, UploadHandlers{[this](UploadProgress progress) { showUploadProgress(progress); },
                               [this] { uploadCompleted(); }, [this] { uploadCancelled(); },
@@ -227,6 +228,7 @@ void TFmain::closeEvent(QCloseEvent *event)
         }
     }
     abandonUpload();
+    saveWindowPlace();
     event->accept();
 }
 

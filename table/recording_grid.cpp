@@ -85,8 +85,9 @@ void RecordingGrid::fitFileNameColumn()
     int columnsWidth = 0;
     for (const int width : widths_)
         columnsWidth += std::max(width, 0);
-    const int overhang = std::max(columnsWidth - viewport()->width(), 0);
-    const int fileNameWidth = std::max(widths_[ColFileName] - overhang, 0);
+    // Room to spare, in a grid wider than its columns, goes to the file names.
+    const int fileNameWidth =
+        std::max(widths_[ColFileName] + viewport()->width() - columnsWidth, 0);
     if (widths_[ColFileName] >= 0 && columnWidth(ColFileName) != fileNameWidth)
         setColumnWidth(ColFileName, fileNameWidth);
 }

@@ -39,7 +39,8 @@ public:
 
     // Hidden columns have a negative width. Where the frame and the scroll
     // bar leave less room than the columns take, the file-name column gives
-    // way, so that the numbers and type names stay whole.
+    // way, so that the numbers and type names stay whole; where the grid is
+    // wider than its columns, the file-name column takes the room.
     void setColumnWidths(const ColumnWidths &widths);
 
 signals:

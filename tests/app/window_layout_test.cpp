@@ -1,5 +1,6 @@
 // The stored layout as drawn in this program's fonts and style: every text
 // fits the control that shows it, and no control's text runs over another.
+#include "app/connection_status.h"
 #include "app/port_selector.h"
 #include "tests/support/window_fixture.h"
 
@@ -113,12 +114,32 @@ TEST_F(WindowLayoutTest, EveryButtonAndLabelShowsItsWholeText)
 
 TEST_F(WindowLayoutTest, TheConnectionLabelAndTheStatusPlateHoldEachOfTheirTexts)
 {
-    for (const QString &text :
-         {QStringLiteral("Устройство подключено"), QStringLiteral("Устройство\r\nподключено"),
-          QStringLiteral("Устройство не опознано")}) {
-        window->Connection->setText(text);
-        EXPECT_TRUE(labelFits(*window->Connection)) << text.toStdString();
+    const QString port = QStringLiteral("/dev/ttyUSB10");
+    const ConnectionStatus statuses[] = {
+        searchingStatus(),
+        answerStatus(DeviceAnswer::ModePrompt),
+        answerStatus(DeviceAnswer::VersionLine),
+        answerStatus(DeviceAnswer::Unrecognised),
+        answerStatus(DeviceAnswer::ModePrompt, QStringLiteral("K 3/32"), QStringLiteral("K 4/99")),
+        silenceStatus(0),
+        silenceStatus(230400),
+        openFailureStatus({OpenStatus::InUse, {}}, port),
+        openFailureStatus({OpenStatus::NoPermission,
+                           QStringLiteral("добавьте себя в группу dialout и войдите заново")},
+                          port),
+        openFailureStatus({OpenStatus::Missing, {}}, port),
+        openFailureStatus({OpenStatus::Failed, QStringLiteral("Ошибка ввода-вывода")}, port),
+        portGoneStatus(port),
+        cancelledStatus(),
+    };
+    for (const ConnectionStatus &status : statuses) {
+        window->Connection->setText(status.text);
+        EXPECT_TRUE(labelFits(*window->Connection)) << status.text.toStdString();
+        window->ConnectionAdvice->setText(status.advice);
+        EXPECT_TRUE(labelFits(*window->ConnectionAdvice)) << status.advice.toStdString();
     }
+    window->Connection->setText(QStringLiteral("Залито 100 %"));
+    EXPECT_TRUE(labelFits(*window->Connection));
     const QRect plate = window->StaticT1->geometry();
     for (const QString &text :
          {QStringLiteral("Обработка файлов..."), QStringLiteral("Передача данных ")}) {

@@ -1,0 +1,71 @@
+#include "app/remembering_prompts.h"
+
+#include "app/program_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString keyOf(const Prompts::FileDialog &dialog)
+{
+    return QStringLiteral("folders/") + dialog.place;
+}
+
+} // namespace
+
+bool RememberingPrompts::openFiles(const FileDialog &dialog, const AcceptStep &accept)
+{
+    return shown_.openFiles(placed(dialog), [&](const QStringList &files) {
+        if (!files.isEmpty())
+            remember(dialog, folderOf(files.first()));
+        accept(files);
+    });
+}
+
+QString RememberingPrompts::openFile(const FileDialog &dialog)
+{
+    const QString file = shown_.openFile(placed(dialog));
+    if (!file.isEmpty())
+        remember(dialog, folderOf(file));
+    return file;
+}
+
+QString RememberingPrompts::saveFile(const FileDialog &dialog)
+{
+    const QString file = shown_.saveFile(placed(dialog));
+    if (!file.isEmpty())
+        remember(dialog, folderOf(file));
+    return file;
+}
+
+QString RememberingPrompts::chooseFolder(const FileDialog &dialog)
+{
+    const QString folder = shown_.chooseFolder(placed(dialog));
+    if (!folder.isEmpty())
+        remember(dialog, folder);
+    return folder;
+}
+
+// A folder that has gone since is no place to open in.
+Prompts::FileDialog RememberingPrompts::placed(const FileDialog &dialog)
+{
+    FileDialog shown = dialog;
+    if (dialog.place.isEmpty())
+        return shown;
+    const QString folder = ProgramSettings().value(keyOf(dialog)).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        shown.folder = folder;
+    return shown;
+}
+
+void RememberingPrompts::remember(const FileDialog &dialog, const QString &folder)
+{
+    if (!dialog.place.isEmpty())
+        ProgramSettings().setValue(keyOf(dialog), folder);
+}
+
+QString RememberingPrompts::folderOf(const QString &file)
+{
+    return QDir::cleanPath(QFileInfo(file).absolutePath());
+}
