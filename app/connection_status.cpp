@@ -56,7 +56,9 @@ ConnectionStatus answerStatus(DeviceAnswer answer, const QString &modelName,
                                     "подключено другое устройство?"));
     if (!chosenName.isEmpty() && modelName != chosenName)
         return {QStringLiteral("Подключено устройство %1, выбрана %2").arg(modelName, chosenName),
-                QStringLiteral("Выберите модель %1 или «Авто».").arg(modelName),
+                // "K 3/32" kept on one line
+                QStringLiteral("Выберите модель %1 или «Авто».")
+                    .arg(QString(modelName).replace(QLatin1Char(' '), QChar(0x00A0))),
                 ConnectionStatus::Tone::Warning};
     // The two models' own ways of saying it, kept as they always were.
     if (answer == DeviceAnswer::ModePrompt)

@@ -351,7 +351,7 @@ TEST_F(LinkWindowTest, AModelChosenByHandAtTheOtherSpeedIsToldWhatIsConnected)
     window->Timer2Timer();
     EXPECT_EQ(window->Connection->text(), "Подключено устройство K 3/32, выбрана K 4/99");
     EXPECT_EQ(connectionColour(), kWarning);
-    EXPECT_EQ(window->ConnectionAdvice->text(), "Выберите модель K 3/32 или «Авто».");
+    EXPECT_EQ(window->ConnectionAdvice->text(), "Выберите модель K\u00A03/32 или «Авто».");
     EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
     EXPECT_EQ(window->profile(), fixedProfile(DeviceModel::Records99));
     EXPECT_EQ(lineSpeed(), 230400);
