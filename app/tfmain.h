@@ -2,6 +2,7 @@
 
 #include "app/anchored_layout.h"
 #include "app/prompts.h"
+#include "app/run_folder.h"
 #include "app/remembering_prompts.h"
 #include "app/tfmain_state.h"
 #include "core/device_profile.h"
@@ -15,7 +16,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QList>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -231,7 +231,7 @@ private:
 
     // The rest of the window's state, one object per concern.
     TableState table_;
-    QTemporaryDir imageFolder_; // this run's own: "Записать" builds its image there
+    RunFolder imageFolder_; // this run's own: "Записать" builds its image there
     QString tempDir_;
     LinkState link_;
     PreviewState preview_;
