@@ -1,4 +1,5 @@
 #include "app/russian_language.h"
+#include "app/termination_signals.h"
 #include "app/tfmain.h"
 #include "app/toolbar_images.h"
 
@@ -13,7 +14,12 @@ int main(int argc, char **argv)
     // Desktops match the window to the installed entry, and take its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("soundloader"));
     try {
+        // Before the window makes its temporary folder, so that a signal
+        // from then on waits for the window's event loop and closes it.
+        const TerminationSignals endSignals;
         TFmain Fmain;
+        QObject::connect(&endSignals, &TerminationSignals::received, &Fmain,
+                         &TFmain::closeOnSignal);
         Fmain.show();
         return QApplication::exec();
     } catch (const std::exception &error) {

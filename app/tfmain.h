@@ -148,6 +148,12 @@ public:
     // files imported.
     void AddDroppedFiles(const QStringList &files);
 
+    // A termination signal (Ctrl+C, TERM, a closed terminal) ends the
+    // program as the close button does, but asks nothing, as nobody may be
+    // there to answer: an upload under way ends as "Да" ends it, and no
+    // dialog still open is waited for.
+    void closeOnSignal();
+
 public slots:
     void B_addClick();
     void ODCanClose(const QStringList &files);

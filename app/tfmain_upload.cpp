@@ -232,6 +232,15 @@ void TFmain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TFmain::closeOnSignal()
+{
+    abandonUpload();
+    close();
+    // A dialog still open runs an event loop of its own, and so does the
+    // question of a close under way, which would refuse this close.
+    QCoreApplication::exit(0);
+}
+
 // The worker ends after the packet it is sending, so the device never gets
 // half a packet; no end of transmission goes out, so it does not take the
 // part it has for a whole image. What the worker handed over is dropped:
