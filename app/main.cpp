@@ -2,13 +2,18 @@
 #include "app/termination_signals.h"
 #include "app/tfmain.h"
 #include "app/toolbar_images.h"
+#include "app/window_command_line.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> status = earlyCommandLineEnd(argc, argv))
+        return *status;
     QApplication app(argc, argv);
+    if (const std::optional<int> status = commandLineEnd())
+        return *status;
     const RussianLanguage russian;
     QApplication::setWindowIcon(makeProgramIcon());
     // Desktops match the window to the installed entry, and take its icon.

@@ -1,0 +1,7 @@
+#include "app/parent_console.h"
+
+void borrowParentConsole()
+{}
+
+void returnParentConsole()
+{}
