@@ -100,6 +100,8 @@ void TFmain::connectHandlers()
     connect(B_add, &QToolButton::clicked, this, &TFmain::B_addClick);
     connect(B_del, &QToolButton::clicked, this, &TFmain::B_delClick);
     connect(B_delall, &QToolButton::clicked, this, &TFmain::B_delallClick);
+    connect(B_undo, &QToolButton::clicked, this, &TFmain::B_undoClick);
+    connect(B_redo, &QToolButton::clicked, this, &TFmain::B_redoClick);
     connect(B_play, &QToolButton::clicked, this, &TFmain::B_playClick);
     connect(GetListBtn, &QPushButton::clicked, this, &TFmain::GetListBtnClick);
     connect(SaveListBtn, &QPushButton::clicked, this, &TFmain::SaveListBtnClick);
@@ -144,7 +146,7 @@ void TFmain::SetTransferState()
 {
     for (QWidget *control : std::initializer_list<QWidget *>{
              sgrid, B_add, B_del, B_delall, B_play, B_rec, ComSelect, LoadBinBtn, RadioButton1,
-             RadioButton2, RadioButton3, SaveBinBtn, GetListBtn})
+             RadioButton2, RadioButton3, SaveBinBtn, GetListBtn, B_undo, B_redo})
         control->setEnabled(false);
 }
 
@@ -152,6 +154,7 @@ void TFmain::SetIdleState()
 {
     sgrid->setEnabled(true);
     B_add->setEnabled(true);
+    enableUndoButtons();
     const bool hasRecordings = table_.rows.hasRecordings();
     for (QWidget *control :
          std::initializer_list<QWidget *>{B_play, B_rec, SaveBinBtn, SaveListBtn, B_del, B_delall})

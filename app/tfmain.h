@@ -12,12 +12,15 @@
 #include "link/upload_session.h"
 #include "table/recording_table.h"
 #include "table/refresh_table.h"
+#include "table/table_history.h"
 
 #include <QIcon>
 #include <QKeyEvent>
 #include <QList>
+#include <QScopeGuard>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +62,9 @@ public:
     QToolButton *B_del = nullptr;       // deletes the selected row
     QToolButton *B_delall = nullptr;    // deletes every row
     QToolButton *B_play = nullptr;      // the preview of the selected row, on and off
+    QWidget *ToolBar2 = nullptr;        // holds the undo and redo buttons
+    QToolButton *B_undo = nullptr;      // takes the table back one change
+    QToolButton *B_redo = nullptr;      // makes an undone change again
     QPushButton *GetListBtn = nullptr;  // adds the recordings a list file names
     QPushButton *SaveListBtn = nullptr; // saves the table as a list file
     QLabel *Image1 = nullptr;           // the logo
@@ -159,6 +165,8 @@ public slots:
     void ODCanClose(const QStringList &files);
     void B_delClick();
     void B_delallClick();
+    void B_undoClick();
+    void B_redoClick();
     void B_playClick();
     void GetListBtnClick();
     void SaveListBtnClick();
@@ -229,6 +237,12 @@ private:
     void hideUploadStatus();
     void createTableComponents();
     void loadList(const QString &listPath);
+    // Held over a change of the table: when it ends, also by an error, the
+    // change becomes one step to undo.
+    QScopeGuard<std::function<void()>> undoableChange();
+    TableSnapshot tableSnapshot() const;
+    void restoreTable(const TableSnapshot &snapshot);
+    void enableUndoButtons();
     bool addRecordingFiles(const QStringList &files);
 
     std::unique_ptr<Prompts> ownPrompts_;
@@ -237,6 +251,7 @@ private:
 
     // The rest of the window's state, one object per concern.
     TableState table_;
+    TableHistory history_;
     RunFolder imageFolder_; // this run's own: "Записать" builds its image there
     QString tempDir_;
     LinkState link_;

@@ -59,8 +59,10 @@ void TFmain::ImportSounds(const QStringList &paths)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         import_.choice = dialog->plan().choice;
-        if (result == QDialog::Accepted)
-            guarded([&] { addRecordingFiles(dialog->writtenRecordings()); });
+        if (result != QDialog::Accepted)
+            return;
+        const auto step = undoableChange();
+        guarded([&] { addRecordingFiles(dialog->writtenRecordings()); });
     });
     dialog->open();
 }
@@ -71,6 +73,7 @@ void TFmain::AddDroppedFiles(const QStringList &files)
     QStringList sounds;
     bool allAdded = false; // a Cancel or an error ends the whole drop
     guarded([&] {
+        const auto step = undoableChange(); // the imports are a step of their own
         for (const QString &file : files) {
             switch (droppedFileKindOf(file)) {
             case AddedFileKind::Recording:

@@ -112,6 +112,12 @@ void TFmain::createToolBar()
     B_del = toolButton(ToolBar1, ImageList1[1], QStringLiteral("Удалить строку"), 51);
     B_delall = toolButton(ToolBar1, ImageList1[2], QStringLiteral("Очистить список"), 88);
     B_play = toolButton(ToolBar1, ImageList1[4], QStringLiteral("Озвучивание вкл/выкл"), 158);
+
+    // ToolBar1 ends too near GetListBtn for two more buttons: undo and redo
+    // follow the list buttons, in the room before the logo.
+    ToolBar2 = place(new QWidget(this), 485, 8, 70, 33);
+    B_undo = toolButton(ToolBar2, makeUndoPicture(), QStringLiteral("Отменить (Ctrl+Z)"), 0);
+    B_redo = toolButton(ToolBar2, makeRedoPicture(), QStringLiteral("Вернуть (Ctrl+Shift+Z)"), 35);
 }
 
 void TFmain::createRightColumn()

@@ -1,4 +1,5 @@
-// Handlers that add, remove, reorder, save and load recordings.
+// Handlers that add, remove, reorder, save and load recordings, and undo
+// and redo those changes.
 #include "app/application_events.h"
 #include "app/file_kinds.h"
 #include "app/tfmain.h"
@@ -10,13 +11,31 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <utility>
 
+namespace {
+
+// Keys that click the button from any control of the window while it is
+// enabled. A shortcut, not a key read off AEvents, finds Ctrl+Z also under
+// a Cyrillic keyboard layout.
+void clickOnKeys(QToolButton *button, const QList<QKeySequence> &keys)
+{
+    auto *shortcut = new QShortcut(button->window());
+    shortcut->setKeys(keys);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+}
+
+} // namespace
+
 void TFmain::createTableComponents()
 {
     AEvents = new ApplicationEvents(this);
+    clickOnKeys(B_undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    clickOnKeys(B_redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                         QKeySequence(Qt::CTRL | Qt::Key_Y)});
     // Files dropped from a file manager are added as the add dialog would.
     setAcceptDrops(true);
 
@@ -65,6 +84,7 @@ void TFmain::ODCanClose(const QStringList &files)
     QStringList sounds;
     for (const QString &file : files)
         (hasSoundSuffix(file) ? sounds : recordings) << file;
+    const auto step = undoableChange();
     guarded([&] {
         if (addRecordingFiles(recordings))
             import_.soundsPicked = sounds;
@@ -74,6 +94,7 @@ void TFmain::ODCanClose(const QStringList &files)
 void TFmain::B_delClick()
 {
     StopPreview();
+    const auto step = undoableChange();
     if (table_.rows.hasRecordings() && sgrid->row() > 0)
         removeRecordingRow(table_.rows, sgrid->row());
     RefreshTable();
@@ -82,6 +103,7 @@ void TFmain::B_delClick()
 void TFmain::B_delallClick()
 {
     StopPreview();
+    const auto step = undoableChange();
     table_.rows.setRowCount(1);
     RefreshTable();
 }
@@ -111,6 +133,7 @@ void TFmain::MoveRowUp()
     const int row = sgrid->row();
     if (table_.rows.rowCount() < 3 || row < 2)
         return;
+    const auto step = undoableChange();
     SwapRows(table_.rows, row - 1);
     sgrid->cellsChanged();
     sgrid->setRow(row - 1);
@@ -121,6 +144,7 @@ void TFmain::MoveRowDown()
     const int row = sgrid->row();
     if (table_.rows.rowCount() < 3 || row < 1 || row > table_.rows.rowCount() - 2)
         return;
+    const auto step = undoableChange();
     SwapRows(table_.rows, row);
     sgrid->cellsChanged();
     sgrid->setRow(row + 1);
@@ -132,6 +156,7 @@ void TFmain::GetListBtnClick()
     const QString listPath = prompts_.openFile(OpenListDialog);
     if (listPath.isEmpty())
         return;
+    const auto step = undoableChange();
     guarded([&] { loadList(listPath); });
 }
 
@@ -154,4 +179,46 @@ void TFmain::SaveListBtnClick()
     if (listPath.isEmpty())
         return;
     guarded([&] { writeList(listPath, listEntriesOf(table_.rows, listPath)); });
+}
+
+QScopeGuard<std::function<void()>> TFmain::undoableChange()
+{
+    return QScopeGuard<std::function<void()>>([this, before = tableSnapshot()] {
+        history_.record(before, tableSnapshot());
+        enableUndoButtons();
+    });
+}
+
+TableSnapshot TFmain::tableSnapshot() const
+{
+    return {table_.rows, sgrid->row()};
+}
+
+void TFmain::B_undoClick()
+{
+    StopPreview();
+    if (history_.canUndo())
+        restoreTable(history_.undo());
+}
+
+void TFmain::B_redoClick()
+{
+    StopPreview();
+    if (history_.canRedo())
+        restoreTable(history_.redo());
+}
+
+// The rows come back exactly as they were; the refresh then fits numbers,
+// codes and volumes to the profile chosen now.
+void TFmain::restoreTable(const TableSnapshot &snapshot)
+{
+    table_.rows = snapshot.rows;
+    RefreshTable();
+    sgrid->setRow(snapshot.selectedRow);
+}
+
+void TFmain::enableUndoButtons()
+{
+    B_undo->setEnabled(history_.canUndo());
+    B_redo->setEnabled(history_.canRedo());
 }

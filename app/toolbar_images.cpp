@@ -14,6 +14,7 @@ const QColor kGreen(30, 140, 40);
 const QColor kRed(200, 30, 30);
 const QColor kPaper(250, 250, 250);
 const QColor kMetal(150, 160, 180);
+const QColor kBlue(40, 90, 170);
 
 // Every picture: 16 x 16, dark outlines on light fills, one coloured mark.
 QIcon drawn(const std::function<void(QPainter &)> &draw)
@@ -122,7 +123,38 @@ void okPicture(QPainter &p)
     p.drawPath(tick);
 }
 
+// An arrow that rises from the lower right and bends back to the left.
+void undoPicture(QPainter &p)
+{
+    QPainterPath bend;
+    bend.moveTo(12.5, 13.5);
+    bend.cubicTo(14.5, 8, 11.5, 5.5, 6, 5.5);
+    p.setPen(QPen(kBlue, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bend);
+    p.setPen(QPen(kBlue, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kBlue);
+    p.drawPolygon(QPolygonF({{1.5, 5.5}, {6.5, 1.5}, {6.5, 9.5}}));
+}
+
+void redoPicture(QPainter &p)
+{
+    p.translate(16, 0);
+    p.scale(-1, 1);
+    undoPicture(p);
+}
+
 } // namespace
+
+QIcon makeUndoPicture()
+{
+    return drawn(undoPicture);
+}
+
+QIcon makeRedoPicture()
+{
+    return drawn(redoPicture);
+}
 
 QList<QIcon> makeToolbarImages()
 {

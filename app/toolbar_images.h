@@ -9,6 +9,10 @@
 // 4 preview off, 5 preview on, 6 OK.
 QList<QIcon> makeToolbarImages();
 
+// The undo and redo buttons' pictures, an arrow bent back and its mirror.
+QIcon makeUndoPicture();
+QIcon makeRedoPicture();
+
 // The 111 x 50 logo at the top right of the window.
 QPixmap makeLogo();
 
