@@ -2,8 +2,8 @@
 
 #include "app/anchored_layout.h"
 #include "app/prompts.h"
-#include "app/run_folder.h"
 #include "app/remembering_prompts.h"
+#include "app/run_folder.h"
 #include "app/tfmain_state.h"
 #include "core/device_profile.h"
 #include "core/operation_error.h"

@@ -120,8 +120,7 @@ TEST_F(ControlStatesTest, StoredLayout)
 {
     EXPECT_EQ(window->windowTitle(), " Заливка звукоимитатора  v5.01");
     EXPECT_EQ(window->size(), QSize(678, 681));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), QSize(678, 681)); // and it may grow
     EXPECT_EQ(window->font().family(), "Arial");
     EXPECT_EQ(window->font().pixelSize(), 11);
 
@@ -146,7 +145,8 @@ TEST_F(ControlStatesTest, StoredLayout)
     EXPECT_EQ(window->B_rec->toolTip(), "Заливка из списка");
     EXPECT_EQ(window->LoadBinBtn->text(), "Залить образ");
     EXPECT_EQ(window->SaveBinBtn->toolTip(), "Создать BKR-файл образа по таблице");
-    EXPECT_EQ(window->Connection->geometry(), QRect(552, 632, 121, 44));
+    // Its bottom where it was; above, room for four lines of a warning.
+    EXPECT_EQ(window->Connection->geometry(), QRect(552, 604, 121, 72));
     EXPECT_TRUE(window->Connection->font().bold());
     EXPECT_EQ(window->progressb1->geometry(), QRect(2, 662, 519, 12));
     EXPECT_EQ(window->progressb1->maximum(), 100);
