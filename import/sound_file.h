@@ -8,8 +8,8 @@
 
 // What a sound file holds, as its container tells before decoding.
 struct SoundFileInfo {
-    QString format;         // the container's long name, e.g. "WAV / WAVE (Waveform Audio)"
-    QString codec;          // the audio stream's codec, e.g. "MP3 (MPEG audio layer 3)"
+    QString format;         // as users know it, e.g. "WAV", "Ogg Vorbis", "M4A (AAC)"
+    QString codec;          // the audio stream's codec, e.g. "MP3", "ИКМ 16 бит"
     int64_t durationMs = 0; // 0 when the container does not tell
     int channels = 0;
     int sampleRate = 0;

@@ -1,6 +1,7 @@
 #include "import/sound_file_module.h"
 
 #include "core/operation_error.h"
+#include "import/ffmpeg/format_names.h"
 #include "table/recording_file.h"
 
 #include <QFile>
@@ -241,19 +242,18 @@ private:
     std::vector<int16_t> chunk_;
 };
 
-QString nameOf(const char *longName, const char *name)
-{
-    return QString::fromUtf8(longName && *longName ? longName : name ? name : "");
-}
-
 SoundFileInfo probe(const QString &path)
 {
     const Format format = openFormat(path);
     const AudioStream stream = audioStreamOf(format.get(), path);
     const AVCodecParameters &parameters = *format->streams[stream.index]->codecpar;
     SoundFileInfo info;
-    info.format = nameOf(format->iformat->long_name, format->iformat->name);
-    info.codec = nameOf(stream.codec->long_name, stream.codec->name);
+    // The codec's own name, not its decoder's ("mp3", not "mp3float").
+    const FormatNames names =
+        formatNamesOf(QString::fromUtf8(format->iformat->name),
+                      QString::fromUtf8(avcodec_get_name(parameters.codec_id)), path);
+    info.format = names.format;
+    info.codec = names.codec;
     if (format->duration > 0)
         info.durationMs = av_rescale(format->duration, 1000, AV_TIME_BASE);
     info.channels = parameters.ch_layout.nb_channels;

@@ -114,6 +114,43 @@ TEST_F(SoundFileTest, StereoIsMixedDownAndATonesFrequencyIsKept)
     EXPECT_NEAR(peakOf(mixed), peakOf(mono) / 2.0, peakOf(mono) * 0.02);
 }
 
+// The format and codec are named as users know them, not by FFmpeg's English
+// descriptions ("WAV / WAVE (Waveform Audio)"); a name unknown to the
+// program is FFmpeg's short one in capitals.
+TEST_F(SoundFileTest, FormatsAreNamedAsUsersKnowThem)
+{
+    struct Case {
+        QString name;
+        QStringList options;
+        QString format;
+        QString codec;
+    };
+    const Case cases[] = {
+        {"speech.wav", {}, "WAV", "ИКМ 16 бит"},
+        {"speech-float.wav", {"-c:a", "pcm_f32le"}, "WAV", "ИКМ 32 бит, плавающая точка"},
+        {"speech-ima.wav", {"-c:a", "adpcm_ima_wav"}, "WAV (АДИКМ IMA)", "АДИКМ IMA"},
+        {"speech.aiff", {}, "AIFF", "ИКМ 16 бит"},
+        {"speech.flac", {}, "FLAC", "FLAC"},
+        {"speech.mp3", {}, "MP3", "MP3"},
+        {"speech.ogg", {"-c:a", "libvorbis"}, "Ogg Vorbis", "Vorbis"},
+        {"speech.opus", {}, "Opus", "Opus"},
+        {"speech.m4a", {}, "M4A (AAC)", "AAC"},
+        {"speech.mp4", {}, "MP4 (AAC)", "AAC"},
+        {"speech.webm", {}, "WebM (Opus)", "Opus"},
+        {"speech.wma", {}, "WMA", "WMA"},
+        {"speech.caf", {}, "CAF (ИКМ 16 бит)", "ИКМ 16 бит"},
+        {"speech.flv", {"-c:a", "nellymoser", "-ar", "22050"}, "FLV (NELLYMOSER)", "NELLYMOSER"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = makeSound(QStringList{"-i", kSpeechWav} + c.options, path(c.name));
+        const SoundFileInfo info = probeSoundFile(file);
+        EXPECT_EQ(info.format.toStdString(), c.format.toStdString());
+        EXPECT_EQ(info.codec.toStdString(), c.codec.toStdString());
+    }
+    EXPECT_EQ(probeSoundFile(kStereoOgg).format, "Ogg Vorbis");
+}
+
 TEST_F(SoundFileTest, RefusesWhatIsNoSoundInTheUsersWords)
 {
     writeFile(path("text.wav"), "this is not a sound at all, only some text\n");
