@@ -123,7 +123,6 @@ void ImportDialog::fillSourceList()
     sourceList->setRowCount(static_cast<int>(plan_.sources.size()));
     for (int row = 0; row < sourceList->rowCount(); ++row)
         showSourceRow(row);
-    sourceList->resizeColumnsToContents();
     sourceList->selectRow(0);
 }
 
@@ -134,8 +133,10 @@ void ImportDialog::showSourceRow(int row)
     const SoundFileInfo &info = sound.info;
     setCell(sourceList, row, ColSource, QFileInfo(sound.path).fileName(),
             QDir::toNativeSeparators(sound.path));
+    // The codec is told when the format's name does not tell it ("WAV, ИКМ 16 бит").
     setCell(sourceList, row, ColFormat, info.format,
-            info.format + QStringLiteral(", ") + info.codec);
+            info.format.contains(info.codec) ? info.format
+                                             : info.format + QStringLiteral(", ") + info.codec);
     const int64_t ms =
         sound.overview ? msOfSamples(sound.overview->sampleCount()) : info.durationMs;
     setCell(sourceList, row, ColLength, lengthText(ms));

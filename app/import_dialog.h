@@ -77,6 +77,8 @@ public slots:
 private:
     static inline const QString kPlayText = QStringLiteral("▶ Прослушать");
     static inline const QString kStopText = QStringLiteral("■ Остановить");
+    static inline const QString kCloseText = QStringLiteral("Отмена");
+    static inline const QString kStopConversionText = QStringLiteral("Остановить");
 
     void createControls();
     QWidget *createSourcesPart();

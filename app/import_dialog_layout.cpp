@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,12 +17,81 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList kSourceColumns{
     QStringLiteral("Звуковой файл"), QStringLiteral("Формат"),  QStringLiteral("Длина"),
     QStringLiteral("Каналы"),        QStringLiteral("Частота"), QStringLiteral("Запись"),
     QStringLiteral("В устройстве"),
+};
+
+// Room around each label, a character on either side, so that no label
+// touches its column's lines.
+class RoomyHeader : public QHeaderView
+{
+public:
+    explicit RoomyHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        size.rwidth() += 2 * fontMetrics().averageCharWidth();
+        return size;
+    }
+};
+
+// A column sized to its cells keeps a character's room after the longest.
+class RoomyList : public QTableWidget
+{
+public:
+    RoomyList(int columns, QWidget *parent) : QTableWidget(0, columns, parent) {}
+
+protected:
+    int sizeHintForColumn(int column) const override
+    {
+        return QTableWidget::sizeHintForColumn(column) + fontMetrics().averageCharWidth();
+    }
+};
+
+// Gives the list's first column the room the others leave, and never less
+// than its names and label need: a long name makes the list scroll sideways
+// rather than cut the label.
+class FirstColumnFiller : public QObject
+{
+public:
+    explicit FirstColumnFiller(QTableView *list) : QObject(list), list_(list)
+    {
+        list->viewport()->installEventFilter(this);
+        connect(list->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+            if (section != 0)
+                fill();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fill();
+        return false;
+    }
+
+private:
+    void fill()
+    {
+        QHeaderView *header = list_->horizontalHeader();
+        int others = 0;
+        for (int section = 1; section < header->count(); ++section)
+            others += header->sectionSize(section);
+        const QAbstractItemView *view = list_; // where sizeHintForColumn() is public
+        const int needed = std::max(view->sizeHintForColumn(0), header->sectionSizeHint(0));
+        header->resizeSection(0, std::max(needed, list_->viewport()->width() - others));
+    }
+
+    QTableView *list_;
 };
 
 } // namespace
@@ -39,18 +109,27 @@ void ImportDialog::createControls()
     fitLabel = new QLabel(this);
     fitLabel->setWordWrap(true);
     layout->addWidget(fitLabel);
+
+    // The progress shows in the room it keeps beside the buttons, and the
+    // close button is as wide for "Остановить" as for "Отмена": nothing
+    // moves when a conversion starts or ends.
+    auto *buttons = new QHBoxLayout;
+    statusLabel = new QLabel(this);
+    buttons->addWidget(statusLabel);
     progressBar = new QProgressBar(this);
     progressBar->setRange(0, 1000);
     progressBar->setTextVisible(false);
+    QSizePolicy keptPlace = progressBar->sizePolicy();
+    keptPlace.setRetainSizeWhenHidden(true);
+    progressBar->setSizePolicy(keptPlace);
     progressBar->hide();
-    layout->addWidget(progressBar);
-
-    auto *buttons = new QHBoxLayout;
-    statusLabel = new QLabel(this);
-    buttons->addWidget(statusLabel, 1);
+    buttons->addWidget(progressBar, 1);
     convertButton = new QPushButton(QStringLiteral("Перевести и добавить"), this);
     convertButton->setDefault(true);
-    closeButton = new QPushButton(QStringLiteral("Отмена"), this);
+    closeButton = new QPushButton(kStopConversionText, this);
+    const int stopWidth = closeButton->sizeHint().width();
+    closeButton->setText(kCloseText);
+    closeButton->setMinimumWidth(std::max(stopWidth, closeButton->sizeHint().width()));
     buttons->addWidget(convertButton);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
@@ -62,13 +141,20 @@ QWidget *ImportDialog::createSourcesPart()
     auto *part = new QWidget(this);
     auto *layout = new QVBoxLayout(part);
     layout->setContentsMargins(0, 0, 0, 0);
-    sourceList = new QTableWidget(0, static_cast<int>(kSourceColumns.size()), part);
+    sourceList = new RoomyList(static_cast<int>(kSourceColumns.size()), part);
+    sourceList->setHorizontalHeader(new RoomyHeader(sourceList));
+    // A selected row leaves the labels as they are, not all of them bold.
+    sourceList->horizontalHeader()->setHighlightSections(false);
     sourceList->setHorizontalHeaderLabels(kSourceColumns);
     sourceList->setSelectionBehavior(QAbstractItemView::SelectRows);
     sourceList->setSelectionMode(QAbstractItemView::SingleSelection);
     sourceList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sourceList->verticalHeader()->hide();
-    sourceList->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its contents, as they change while the sounds
+    // are read; the sound's name takes the room left.
+    sourceList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sourceList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+    new FirstColumnFiller(sourceList);
     sourceList->setMinimumHeight(120);
     layout->addWidget(sourceList, 1);
 

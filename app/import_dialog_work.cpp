@@ -150,7 +150,7 @@ void ImportDialog::setConverting(bool converting)
              intoFolder, folderButton, convertButton})
         control->setEnabled(!converting);
     trimLevel->setEnabled(!converting && trimBox->isChecked());
-    closeButton->setText(converting ? QStringLiteral("Остановить") : QStringLiteral("Отмена"));
+    closeButton->setText(converting ? kStopConversionText : kCloseText);
     progressBar->setVisible(converting);
     convertedPermille_ = 0;
     progressBar->setValue(0);

@@ -14,21 +14,44 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
 constexpr int kWaitMs = 60'000;
+
+// Where text is drawn in a cell or header section of picture: its first and
+// last columns of dark pixels, counted from the area's left edge; {-1, -1}
+// when none. The area's edges, where lines may be drawn, are left out.
+std::pair<int, int> inkOf(const QImage &picture, const QRect &area)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = area.left() + 1; x < area.right(); ++x)
+        for (int y = area.top() + 2; y < area.bottom() - 1; ++y)
+            if (qGray(picture.pixel(x, y)) < 110) {
+                first = first < 0 ? x - area.left() : first;
+                last = x - area.left();
+                break;
+            }
+    return {first, last};
+}
 
 RecordingHeader headerOf(const QString &path)
 {
@@ -113,7 +136,9 @@ TEST_F(ImportDialogTest, PickedSoundsAreShownConvertedAndAddedAfterThePickedReco
     EXPECT_EQ(column(ColFileName), QStringList{"a.krd"}); // added while the add dialog was open
     ASSERT_EQ(shown->sourceList->rowCount(), 2);
     EXPECT_EQ(cell(0, 0), "stereo.flac");
-    EXPECT_TRUE(cell(0, 1).contains("FLAC")) << cell(0, 1).toStdString();
+    EXPECT_EQ(cell(0, 1), "FLAC");
+    EXPECT_EQ(cell(1, 1), "WAV");
+    EXPECT_EQ(shown->sourceList->item(1, 1)->toolTip(), "WAV, ИКМ 16 бит");
     EXPECT_EQ(cell(0, 2), QLocale().toString(1.0, 'f', 1) + " с");
     EXPECT_EQ(cell(0, 3), "стерео");
     EXPECT_EQ(cell(0, 4), "44100 Гц");
@@ -137,6 +162,96 @@ TEST_F(ImportDialogTest, PickedSoundsAreShownConvertedAndAddedAfterThePickedReco
     EXPECT_EQ(headerOf(path("stereo.krd")).sampleCount, 22050);
     EXPECT_EQ(column(ColSize)[1], "11025");
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Every column is as wide as its contents and label with room around the
+// label, and the sound's name takes the room left, so that no label is cut
+// and no column of a few digits fills half the list.
+TEST_F(ImportDialogTest, EveryLabelShowsWholeAndTheNamesTakeTheRoomLeft)
+{
+    ImportDialog *shown = pick({tone("a.wav", 0.2), tone("b.flac", 0.2)});
+    ASSERT_TRUE(shown);
+    QTableWidget *list = shown->sourceList;
+    const QAbstractItemView *view = list; // where sizeHintForColumn() is public
+    QHeaderView *header = list->horizontalHeader();
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column)
+        total += header->sectionSize(column);
+    EXPECT_EQ(total, list->viewport()->width());
+    for (int column = 1; column < header->count(); ++column)
+        EXPECT_EQ(header->sectionSize(column),
+                  std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column)))
+            << column;
+    EXPECT_GT(header->sectionSize(0), 2 * header->sectionSize(6));
+
+    // As drawn, with the first row selected: a label has a character's room
+    // on either side, and the cells' text some room after it.
+    const int room = header->fontMetrics().averageCharWidth();
+    const QImage labels = header->grab().toImage();
+    const QImage cells = list->viewport()->grab().toImage();
+    for (int column = 0; column < header->count(); ++column) {
+        SCOPED_TRACE(list->horizontalHeaderItem(column)->text().toStdString());
+        const int left = header->sectionViewportPosition(column);
+        const int width = header->sectionSize(column);
+        const auto [first, last] = inkOf(labels, QRect(left, 0, width, labels.height()));
+        ASSERT_GE(first, 0);
+        EXPECT_GE(first, room);
+        EXPECT_LE(last, width - 1 - room);
+        const QRect cell = list->visualItemRect(list->item(1, column)); // not selected
+        EXPECT_LE(inkOf(cells, cell).second, cell.width() - room);
+    }
+
+    // A long name widens its column past the list rather than be cut.
+    ImportDialog *wide = shown;
+    wide->reject();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog() == nullptr; }, kWaitMs));
+    wide = pick({tone(QString(120, u'n') + ".wav", 0.2)});
+    ASSERT_TRUE(wide);
+    const QAbstractItemView *wideView = wide->sourceList;
+    EXPECT_GE(wide->sourceList->horizontalHeader()->sectionSize(0), wideView->sizeHintForColumn(0));
+    EXPECT_GT(wide->sourceList->horizontalHeader()->length(),
+              wide->sourceList->viewport()->width());
+}
+
+// The progress takes a place kept for it and the close button keeps its
+// width as "Отмена" turns "Остановить": nothing moves as a conversion
+// starts or stops.
+TEST_F(ImportDialogTest, NothingMovesWhenTheProgressShows)
+{
+    ImportDialog *shown = pick({tone("long.wav", 30)});
+    ASSERT_TRUE(shown);
+    const auto places = [shown] {
+        QStringList found; // "x,y width x height" of each
+        for (QWidget *widget : std::initializer_list<QWidget *>{
+                 shown->sourceList, shown->waveform, shown->playButton, shown->encodingBox,
+                 shown->trimLevel, shown->besideSources, shown->folderButton, shown->fitLabel,
+                 shown->convertButton, shown->closeButton}) {
+            const QPoint at = widget->mapTo(shown, QPoint(0, 0));
+            found << QStringLiteral("%1,%2 %3x%4")
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(widget->width())
+                         .arg(widget->height());
+        }
+        return found;
+    };
+    shown->layout()->activate();
+    const QStringList before = places();
+    EXPECT_FALSE(shown->progressBar->isVisible());
+
+    QTest::mouseClick(shown->convertButton, Qt::LeftButton);
+    ASSERT_TRUE(shown->converting());
+    shown->layout()->activate();
+    EXPECT_TRUE(shown->progressBar->isVisible());
+    EXPECT_GT(shown->progressBar->width(), shown->convertButton->width());
+    EXPECT_EQ(shown->closeButton->text(), "Остановить");
+    EXPECT_EQ(places(), before);
+
+    QTest::mouseClick(shown->closeButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([shown] { return !shown->converting(); }, kWaitMs));
+    shown->layout()->activate();
+    EXPECT_FALSE(shown->progressBar->isVisible());
+    EXPECT_EQ(places(), before);
 }
 
 TEST_F(ImportDialogTest, TheUsersChoiceIsKeptForTheNextImport)
