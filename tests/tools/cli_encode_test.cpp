@@ -84,6 +84,8 @@ TEST_F(CliEncodeTest, OptionsChooseTheEncodingTheStepsAndThePlace)
         {{"--type", "pcm8", "--out-dir", "out", "speech.wav"}, "out/speech.krd", 1, 31488},
         {{"--trim", "--normalize", "-o", "trimmed.krd", "speech.wav"}, "trimmed.krd", 0, -1},
         {{"--trim=-20", "-o", "trim20.krd", "speech.wav"}, "trim20.krd", 0, -1},
+        {{"--trim", "-20", "-o", "trim20b.krd", "speech.wav"}, "trim20b.krd", 0, -1},
+        {{"-o", "trimmed-last.krd", "--trim", "speech.wav"}, "trimmed-last.krd", 0, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -97,6 +99,41 @@ TEST_F(CliEncodeTest, OptionsChooseTheEncodingTheStepsAndThePlace)
             EXPECT_LT(header.sampleCount, 31488);
     }
     EXPECT_LT(headerOf("trim20.krd").sampleCount, headerOf("trimmed.krd").sampleCount);
+    EXPECT_EQ(headerOf("trim20b.krd").sampleCount, headerOf("trim20.krd").sampleCount);
+}
+
+// Two sources that would write one recording are both named, with what to
+// do; --out-dir, given or not, is no cure and is not offered.
+TEST_F(CliEncodeTest, TwoSoundsOfOneNameAreNamedWithTheRecordingTheyWouldShare)
+{
+    QDir top(path(""));
+    for (const char *folder : {"a", "b", "out"})
+        ASSERT_TRUE(top.mkdir(folder));
+    QFile::copy(kSpeechWav, path("a/speech.wav"));
+    QFile::copy(kSpeechWav, path("b/speech.wav"));
+    QFile::copy(kStereoOgg, path("a/speech.oga"));
+    const struct {
+        QStringList args;
+        QString error;
+    } cases[] = {
+        {{"--out-dir", "out", "a/speech.wav", "b/speech.wav"},
+         "Звуковые файлы a/speech.wav и b/speech.wav дали бы в папке out одну запись speech.krd: "
+         "переименуйте один из них или переведите его отдельно с -o ИМЯ.krd\n"},
+        {{"a/speech.wav", "a/speech.oga"},
+         "Звуковые файлы a/speech.wav и a/speech.oga дали бы одну запись a/speech.krd: "
+         "переименуйте один из них или переведите его отдельно с -o ИМЯ.krd\n"},
+        {{"speech.wav", "bell.oga", "./speech.wav"}, "Звуковой файл ./speech.wav указан дважды\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun refused = run(c.args);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err.toStdString(), c.error.toStdString());
+    }
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(path("a")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"speech.oga", "speech.wav"}));
+    EXPECT_EQ(files(), (QStringList{"bell.oga", "speech.wav"}));
 }
 
 TEST_F(CliEncodeTest, RefusesBeforeWritingAnything)
@@ -118,7 +155,9 @@ TEST_F(CliEncodeTest, RefusesBeforeWritingAnything)
         {{"bell.oga", "missing.mp3"}, 1, "Файл missing.mp3 не найден"},
         {{"-o", "x.krd", "bell.oga", "speech.wav"}, 2, "-o задает одну запись"},
         {{"--type", "mp3", "bell.oga"}, 2, "неизвестный тип кодирования mp3"},
-        {{"--trim=loud", "bell.oga"}, 2, "порог --trim=loud"},
+        {{"--trim=loud", "bell.oga"}, 2, "неверное значение --trim: loud (нужно отрицательное"},
+        {{"--trim", "abc", "bell.oga"}, 2, "неверное значение --trim: abc (нужно отрицательное"},
+        {{"--trim", "0", "bell.oga"}, 2, "неверное значение --trim: 0 ("},
         {{}, 2, "ЗВУК"},
     };
     for (const Case &c : cases) {

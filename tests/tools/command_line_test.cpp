@@ -4,6 +4,10 @@
 
 #include "core/operation_error.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +153,104 @@ TEST(CommandLineTest, ReadsNumbersWithinTheirRange)
         bad.addValue(QStringLiteral("wait"), QStringLiteral("С"), {});
     ASSERT_TRUE(bad.parse({"--wait", "nan"}));
     EXPECT_THROW(bad.seconds(badWait, 10), UsageError);
+}
+
+// Every number is read alike: a word that is no number, out of range or
+// missing is named with the option and what it wants.
+TEST(CommandLineTest, NamesAWrongNumberWithWhatItWants)
+{
+    const struct {
+        QStringList args;
+        QString problem;
+    } cases[] = {
+        {{"--wait", "abc"}, "неверное значение --wait: abc (нужно число секунд больше 0 и до 10)"},
+        {{"--wait=-5"}, "неверное значение --wait: -5 (нужно число секунд больше 0 и до 10)"},
+        {{"--wait="}, "не указано значение параметра --wait"},
+        {{"--count", "2.5"}, "неверное значение --count: 2.5 (нужно целое число от 1 до 3)"},
+        {{"--count", "x"}, "неверное значение --count: x (нужно целое число от 1 до 3)"},
+        {{"--level=0"},
+         "неверное значение --level: 0 (нужно отрицательное число дБ, не ниже -120)"},
+        {{"--level=-121"},
+         "неверное значение --level: -121 (нужно отрицательное число дБ, не ниже -120)"},
+        {{"--level=inf"},
+         "неверное значение --level: inf (нужно отрицательное число дБ, не ниже -120)"},
+    };
+    for (const auto &c : cases) {
+        CommandLine line(QStringLiteral("tool"), {});
+        const QCommandLineOption wait =
+            line.addValue(QStringLiteral("wait"), QStringLiteral("С"), {}, QStringLiteral("6"));
+        const QCommandLineOption count =
+            line.addValue(QStringLiteral("count"), QStringLiteral("N"), {}, QStringLiteral("1"));
+        const QCommandLineOption level =
+            line.addValue(QStringLiteral("level"), QStringLiteral("ДБ"), {}, QStringLiteral("-50"));
+        QString problem;
+        try {
+            line.parse(c.args);
+            line.seconds(wait, 10);
+            line.integer(count, 1, 3);
+            line.decibels(level, -120);
+        } catch (const UsageError &error) {
+            problem = error.text().section(u'\n', 0, 0);
+        }
+        EXPECT_EQ(problem.toStdString(), ("tool: " + c.problem).toStdString())
+            << c.args.join(u' ').toStdString();
+    }
+}
+
+// An option whose value may be left out takes the next word as its value
+// unless that word is an option or a file that exists: a wrong value is
+// named as one, not taken for a file.
+TEST(CommandLineTest, AnOptionalValueTakesTheNextWordUnlessItIsAFileOrAnOption)
+{
+    QTemporaryDir dir;
+    const QString sound = QDir(dir.path()).filePath(QStringLiteral("sound.wav"));
+    QFile(sound).open(QIODevice::WriteOnly);
+    const struct {
+        QStringList args;
+        QString level;     // the value read, empty when none was given
+        QStringList files; // the positional words
+    } cases[] = {
+        {{"--level", sound}, "-50", {sound}},
+        {{sound, "--level"}, "-50", {sound}},
+        {{"--level", "-40", sound}, "-40", {sound}},
+        {{"--level", "abc", sound}, "abc", {sound}},
+        {{"--level=-30", sound}, "-30", {sound}},
+        {{"-level", "-20", sound}, "-20", {sound}},
+        {{"--level", "--json", sound}, "-50", {sound}},
+        {{"--list", "--level", sound}, "", {sound}}, // --list's value, whatever it looks like
+        {{"--", "--level", "-40"}, "", {"--level", "-40"}},
+        {{sound}, "", {sound}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        CommandLine line(QStringLiteral("tool"), {});
+        const QCommandLineOption level = line.addOptionalValue(
+            QStringLiteral("level"), QStringLiteral("ДБ"), {}, QStringLiteral("-50"));
+        line.addFlag(QStringLiteral("json"), {});
+        const QCommandLineOption list =
+            line.addValue(QStringLiteral("list"), QStringLiteral("СПИСОК"), {});
+        line.addArgument(QStringLiteral("ФАЙЛ"), {}, Arity::Many);
+        ASSERT_TRUE(line.parse(c.args));
+        EXPECT_EQ(line.isSet(level), !c.level.isEmpty());
+        EXPECT_EQ(line.value(level), c.level);
+        EXPECT_EQ(line.arguments(QStringLiteral("ФАЙЛ")), c.files);
+    }
+
+    CommandLine line(QStringLiteral("tool"), {});
+    const QCommandLineOption level =
+        line.addOptionalValue(QStringLiteral("level"), QStringLiteral("ДБ"),
+                              QStringLiteral("порог"), QStringLiteral("-50"));
+    line.addArgument(QStringLiteral("ФАЙЛ"), {}, Arity::Many);
+    ASSERT_TRUE(line.parse({"--level", "abc", sound}));
+    try {
+        line.decibels(level, -120);
+        FAIL() << "abc was taken";
+    } catch (const UsageError &error) {
+        EXPECT_TRUE(error.text().startsWith("tool: неверное значение --level: abc ("))
+            << error.text().toStdString();
+    }
+    EXPECT_TRUE(line.helpText().contains("\n  --level [ДБ]  порог"))
+        << line.helpText().toStdString();
 }
 
 } // namespace

@@ -80,7 +80,8 @@ TEST_F(CommandLinesTest, AMistakeIsNamedWithStatusTwoAndNothingIsMade)
          "soundloader-sim: лишний параметр ttySIM0"},
         {{cliProgram(), "soundloader-cli", {}},
          {"frob"},
-         "soundloader-cli: неизвестная команда frob"},
+         "soundloader-cli: неизвестная команда frob (допустимо build, inspect, ports, detect, "
+         "decode, encode, info или upload)"},
         {{cliProgram(), "soundloader-cli", {"ports"}},
          {"x"},
          "soundloader-cli ports: лишний параметр x"},
@@ -94,6 +95,34 @@ TEST_F(CommandLinesTest, AMistakeIsNamedWithStatusTwoAndNothingIsMade)
         EXPECT_TRUE(run.err.startsWith(stray.mistake + "\n")) << run.err.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// A bare soundloader-cli says what is missing, as any other mistake.
+TEST_F(CommandLinesTest, ABareCliNamesTheMissingCommand)
+{
+    const CliRun bare = run({cliProgram(), "soundloader-cli", {}}, {});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_EQ(bare.out, "");
+    EXPECT_EQ(bare.err.toStdString(),
+              "soundloader-cli: не указана команда (допустимо build, inspect, ports, detect, "
+              "decode, encode, info или upload)\n"
+              "Использование: soundloader-cli КОМАНДА [ПАРАМЕТРЫ...]\n"
+              "Подробнее: soundloader-cli --help\n");
+    const CliRun help = run({cliProgram(), "soundloader-cli", {}}, {"--help"});
+    EXPECT_TRUE(help.out.startsWith("Использование: soundloader-cli КОМАНДА [ПАРАМЕТРЫ...]\n"))
+        << help.out.toStdString();
+}
+
+// One spelling of the word in every text: "флеш", as in the window's and the
+// package's texts.
+TEST_F(CommandLinesTest, FlashIsSpelledOneWay)
+{
+    QString texts;
+    for (const Program &program : programs())
+        texts += run(program, {"--help"}).out;
+    texts += run({cliProgram(), "soundloader-cli", {"encode"}}, {"--help"}).out;
+    EXPECT_TRUE(texts.contains("флеш-памяти"));
+    EXPECT_FALSE(texts.contains("флэш", Qt::CaseInsensitive));
 }
 
 } // namespace

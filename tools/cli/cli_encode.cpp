@@ -8,7 +8,7 @@
 #include "tools/common/console_output.h"
 
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include <cmath>
 #include <vector>
@@ -21,7 +21,7 @@ const QString kAbout = QStringLiteral(
     "ИМЯ.krd ложится рядом со своим звуковым файлом. Если хоть один файл не\n"
     "переводится, не пишется ни одна запись.");
 const QString kInput = QStringLiteral("ЗВУК");
-const QString kTrimFlag = QStringLiteral("--trim");
+constexpr double kLeastTrimDbfs = -120;
 
 struct Job {
     QString source;
@@ -42,26 +42,6 @@ Encoding encodingNamed(const CommandLine &line, const QCommandLineOption &type)
         QStringLiteral("неизвестный тип кодирования %1: нужен adpcm, pcm8 или pcm16").arg(name));
 }
 
-// QCommandLineParser has no option with an optional value: a bare --trim
-// stands for the default threshold.
-QStringList withTrimDefault(QStringList args)
-{
-    for (QString &arg : args)
-        if (arg == kTrimFlag)
-            arg = kTrimFlag + QLatin1Char('=') + QString::number(kDefaultTrimDbfs);
-    return args;
-}
-
-double trimThreshold(const CommandLine &line, const QCommandLineOption &trim)
-{
-    bool number = false;
-    const double dbfs = line.value(trim).toDouble(&number);
-    if (!number || dbfs >= 0 || dbfs < -120)
-        line.refuse(QStringLiteral("порог --trim=%1: нужно число дБ от -120 до 0, например -50")
-                        .arg(line.value(trim)));
-    return dbfs;
-}
-
 QStringList targetsOf(const QStringList &inputs, const QString &output, const QString &outDir)
 {
     if (!output.isEmpty())
@@ -74,22 +54,37 @@ QStringList targetsOf(const QStringList &inputs, const QString &output, const QS
     return targets;
 }
 
-// Everything that would make a target wrong is refused before any sound is read.
-void checkTargets(const QStringList &inputs, const QStringList &targets, bool force)
+// Why two sound files cannot both be encoded: they would write one recording.
+QString clashOf(const QString &first, const QString &second, const QString &target,
+                const QString &outDir)
 {
-    QSet<QString> taken;
-    for (const QString &target : targets) {
+    if (sameFile(first, second)
+        || QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath())
+        return QStringLiteral("Звуковой файл %1 указан дважды").arg(second);
+    const QString both = QStringLiteral("Звуковые файлы %1 и %2").arg(first, second);
+    const QString advice =
+        QStringLiteral("переименуйте один из них или переведите его отдельно с -o ИМЯ.krd");
+    if (outDir.isEmpty())
+        return QStringLiteral("%1 дали бы одну запись %2: %3").arg(both, target, advice);
+    return QStringLiteral("%1 дали бы в папке %2 одну запись %3: %4")
+        .arg(both, outDir, QFileInfo(target).fileName(), advice);
+}
+
+// Everything that would make a target wrong is refused before any sound is read.
+void checkTargets(const QStringList &inputs, const QStringList &targets, const QString &outDir,
+                  bool force)
+{
+    QHash<QString, qsizetype> taken; // a target's absolute path: the input that makes it
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const QString &target = targets[i];
         for (const QString &input : inputs)
             if (sameFile(input, target))
                 throw OperationError(
                     QStringLiteral("Запись не может заменить звуковой файл: %1").arg(target));
         const QString absolute = QFileInfo(target).absoluteFilePath();
-        if (taken.contains(absolute))
-            throw OperationError(
-                QStringLiteral("Два звуковых файла дали бы одну запись %1: задайте --out-dir "
-                               "или переименуйте их")
-                    .arg(target));
-        taken.insert(absolute);
+        if (const auto first = taken.constFind(absolute); first != taken.cend())
+            throw OperationError(clashOf(inputs[*first], inputs[i], target, outDir));
+        taken.insert(absolute, i);
         if (!force && QFileInfo::exists(target))
             throw OperationError(
                 QStringLiteral("Файл %1 уже есть; --force заменит его").arg(target));
@@ -122,9 +117,12 @@ int runEncode(const QStringList &args)
                       QStringLiteral("adpcm"));
     const QCommandLineOption normalize = line.addFlag(
         QStringLiteral("normalize"), QStringLiteral("поднять пик громкости до -0.1 дБ"));
-    const QCommandLineOption trim = line.addValue(
+    const QCommandLineOption trim = line.addOptionalValue(
         QStringLiteral("trim"), QStringLiteral("ДБ"),
-        QStringLiteral("обрезать тишину по краям: тише ДБ дБ (--trim=-40; просто --trim: -50)"));
+        QStringLiteral("обрезать тишину по краям: тише ДБ дБ (--trim=-40 или --trim -40;\n"
+                       "просто --trim: %1)")
+            .arg(kDefaultTrimDbfs),
+        QString::number(kDefaultTrimDbfs));
     const QCommandLineOption output =
         line.addValue(QStringLiteral("o"), QStringLiteral("ЗАПИСЬ.krd"),
                       QStringLiteral("файл записи (только для одного звукового файла)"));
@@ -133,12 +131,12 @@ int runEncode(const QStringList &args)
     const QCommandLineOption force = line.addFlag(
         QStringLiteral("force"), QStringLiteral("заменять файлы записей, которые уже есть"));
     line.addArgument(kInput, QStringLiteral("звуковые файлы"), Arity::OneOrMore);
-    return line.run(withTrimDefault(args), [&] {
+    return line.run(args, [&] {
         ImportSettings settings;
         settings.encoding = encodingNamed(line, type);
         settings.normalize = line.isSet(normalize);
         if (line.isSet(trim))
-            settings.trimBelowDbfs = trimThreshold(line, trim);
+            settings.trimBelowDbfs = line.decibels(trim, kLeastTrimDbfs);
         const QStringList inputs = line.arguments(kInput);
         if (line.isSet(output) && line.isSet(outDir))
             line.refuse(QStringLiteral("-o и --out-dir не задаются вместе"));
@@ -147,7 +145,7 @@ int runEncode(const QStringList &args)
                                        "--out-dir")
                             .arg(inputs.size()));
         const QStringList targets = targetsOf(inputs, line.value(output), line.value(outDir));
-        checkTargets(inputs, targets, line.isSet(force));
+        checkTargets(inputs, targets, line.value(outDir), line.isSet(force));
 
         std::vector<Job> jobs;
         for (qsizetype i = 0; i < inputs.size(); ++i)

@@ -8,7 +8,7 @@
 namespace {
 
 const Verb kVerbs[] = {
-    {"build", "построить образ флэш-памяти из файлов записей", runBuild},
+    {"build", "построить образ флеш-памяти из файлов записей", runBuild},
     {"inspect", "проверить файл образа и показать его каталог", runInspect},
     {"ports", "последовательные порты, по одному в строке", runPorts},
     {"detect", "опознать устройство на порту", runDetect},
@@ -17,6 +17,16 @@ const Verb kVerbs[] = {
     {"info", "сведения о файлах записей, как их покажет таблица", runInfo},
     {"upload", "залить образ в устройство", runUpload},
 };
+
+// The verbs' names, as a mistake lists them: "build, inspect ... или upload".
+QString verbNames()
+{
+    QStringList names;
+    for (const Verb &verb : kVerbs)
+        names << QLatin1String(verb.name);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" или ") + last;
+}
 
 QString overview()
 {
@@ -38,14 +48,14 @@ int main(int argc, char **argv)
         if (!args.isEmpty() && args.constFirst() == QLatin1String(verb.name))
             return verb.run(args.mid(1));
     CommandLine line(QStringLiteral("soundloader-cli"), overview());
-    if (args.isEmpty()) {
-        printError(line.helpText());
-        return kExitUsage;
-    }
     line.addArgument(QStringLiteral("КОМАНДА"), {});
     line.addArgument(QStringLiteral("ПАРАМЕТРЫ"), {}, Arity::Many);
+    if (args.isEmpty())
+        return runReportingErrors([&]() -> int {
+            line.refuse(QStringLiteral("не указана команда (допустимо %1)").arg(verbNames()));
+        });
     return line.run(args, [&]() -> int {
-        line.refuse(QStringLiteral("неизвестная команда ")
-                    + line.argument(QStringLiteral("КОМАНДА")));
+        line.refuse(QStringLiteral("неизвестная команда %1 (допустимо %2)")
+                        .arg(line.argument(QStringLiteral("КОМАНДА")), verbNames()));
     });
 }

@@ -3,7 +3,10 @@
 #include "core/operation_error.h"
 #include "tools/common/console_output.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +52,13 @@ QString table(const QList<std::pair<QString, QString>> &rows)
     return lines.join(u'\n');
 }
 
+bool isNumber(const QString &word)
+{
+    bool number = false;
+    word.toDouble(&number);
+    return number;
+}
+
 } // namespace
 
 CommandLine::CommandLine(QString command, QString about)
@@ -75,6 +85,14 @@ QCommandLineOption CommandLine::addValue(const QString &name, const QString &val
     return option;
 }
 
+QCommandLineOption CommandLine::addOptionalValue(const QString &name, const QString &valueName,
+                                                 const QString &help, const QString &bareValue)
+{
+    const QCommandLineOption option = addValue(name, valueName, help);
+    optionalValues_.append({option, bareValue});
+    return option;
+}
+
 QCommandLineOption CommandLine::addModel(ModelChoice choice, const QString &help,
                                          const QString &defaultValue)
 {
@@ -96,12 +114,12 @@ int CommandLine::run(const QStringList &args, const std::function<int()> &work)
 
 bool CommandLine::parse(const QStringList &args)
 {
-    args_ = args;
+    args_ = withOptionalValues(args);
     parser_.addOptions(options_);
     parser_.addOption(help_);
     parser_.addOption(version_);
-    if (!parser_.parse(QStringList{command_} + args))
-        refuse(parserProblem(args));
+    if (!parser_.parse(QStringList{command_} + args_))
+        refuse(parserProblem(args_));
     if (parser_.isSet(help_)) {
         printOut(helpText());
         return false;
@@ -131,6 +149,51 @@ QString CommandLine::parserProblem(const QStringList &args) const
                 .arg(dashed(name.section(u'=', 0, 0)));
     }
     return parser_.errorText();
+}
+
+// QCommandLineParser has no option whose value may be left out: each one
+// given is written here as --name=VALUE, with the word after it when that
+// word is meant as its value, else with its bare value.
+QStringList CommandLine::withOptionalValues(const QStringList &args) const
+{
+    QStringList words;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QStringLiteral("--")) {
+            words += args.sliced(i);
+            break;
+        }
+        const bool option = arg.size() > 1 && arg.startsWith(u'-');
+        const QString name =
+            option ? arg.sliced(arg.startsWith(QStringLiteral("--")) ? 2 : 1) : QString();
+        const OptionalValue *optional = option ? optionalValueNamed(name) : nullptr;
+        if (!optional) {
+            words << arg;
+            // Another option's value stays its value, whatever it looks like.
+            if (option && takesValue(name) && i + 1 < args.size())
+                words << args[++i];
+            continue;
+        }
+        QString value = optional->bareValue;
+        if (i + 1 < args.size()) {
+            const QString &next = args[i + 1];
+            const bool nextIsOption = next.startsWith(u'-') && !isNumber(next);
+            if (!nextIsOption && !QFileInfo::exists(next)) {
+                value = next;
+                ++i;
+            }
+        }
+        words << arg + u'=' + value;
+    }
+    return words;
+}
+
+const CommandLine::OptionalValue *CommandLine::optionalValueNamed(const QString &name) const
+{
+    for (const OptionalValue &optional : optionalValues_)
+        if (optional.option.names().contains(name))
+            return &optional;
+    return nullptr;
 }
 
 void CommandLine::takeArguments()
@@ -176,25 +239,51 @@ QString CommandLine::required(const QCommandLineOption &option) const
 
 double CommandLine::seconds(const QCommandLineOption &option, double most) const
 {
-    bool ok = false;
-    const double number = required(option).toDouble(&ok);
-    if (!ok || !(number > 0 && number <= most))
-        refuse(QStringLiteral("неверное значение %1: %2 (нужно число секунд больше 0 и до %3)")
-                   .arg(dashed(option.names().constLast()), value(option))
-                   .arg(most));
+    const QString need = QStringLiteral("нужно число секунд больше 0 и до %1").arg(most);
+    const double number = numberOf(option, need);
+    if (!(number > 0 && number <= most))
+        refuseValue(option, need);
     return number;
 }
 
 int CommandLine::integer(const QCommandLineOption &option, int least, int most) const
 {
-    bool ok = false;
-    const int number = required(option).toInt(&ok);
-    if (!ok || number < least || number > most)
-        refuse(QStringLiteral("неверное значение %1: %2 (нужно целое число от %3 до %4)")
-                   .arg(dashed(option.names().constLast()), value(option))
-                   .arg(least)
-                   .arg(most));
+    const QString need = QStringLiteral("нужно целое число от %1 до %2").arg(least).arg(most);
+    numberOf(option, need);
+    bool whole = false;
+    const int number = value(option).toInt(&whole);
+    if (!whole || number < least || number > most)
+        refuseValue(option, need);
     return number;
+}
+
+double CommandLine::decibels(const QCommandLineOption &option, double least) const
+{
+    const QString need = QStringLiteral("нужно отрицательное число дБ, не ниже %1").arg(least);
+    const double number = numberOf(option, need);
+    if (!(number >= least && number < 0))
+        refuseValue(option, need);
+    return number;
+}
+
+double CommandLine::numberOf(const QCommandLineOption &option, const QString &need) const
+{
+    const QString given = value(option);
+    if (given.isEmpty())
+        refuse((isSet(option) ? QStringLiteral("не указано значение параметра ")
+                              : QStringLiteral("не указан параметр "))
+               + dashed(option.names().constLast()));
+    bool number = false;
+    const double read = given.toDouble(&number);
+    if (!number || !std::isfinite(read))
+        refuseValue(option, need);
+    return read;
+}
+
+void CommandLine::refuseValue(const QCommandLineOption &option, const QString &need) const
+{
+    refuse(QStringLiteral("неверное значение %1: %2 (%3)")
+               .arg(dashed(option.names().constLast()), value(option), need));
 }
 
 DeviceModel CommandLine::model(const QCommandLineOption &option) const
@@ -274,7 +363,9 @@ QString CommandLine::helpText() const
             rows.append({argument.name, argument.help});
     for (const QCommandLineOption &option : options_ + QList{help_, version_}) {
         QString left = dashedNames(option);
-        if (!option.valueName().isEmpty())
+        if (optionalValueNamed(option.names().constFirst()))
+            left += QStringLiteral(" [%1]").arg(option.valueName());
+        else if (!option.valueName().isEmpty())
             left += u' ' + option.valueName();
         rows.append({left, option.description()});
     }

@@ -63,6 +63,12 @@ public:
     QCommandLineOption addFlag(const QString &name, const QString &help);
     QCommandLineOption addValue(const QString &name, const QString &valueName, const QString &help,
                                 const QString &defaultValue = {});
+    // An option whose value may be left out: a bare --name stands for
+    // bareValue. The word after a bare --name is taken as its value unless
+    // it is another option or names a file or folder that exists, so that
+    // "--trim abc x" names abc as a wrong value and "--trim x" takes x as a file.
+    QCommandLineOption addOptionalValue(const QString &name, const QString &valueName,
+                                        const QString &help, const QString &bareValue);
     QCommandLineOption addModel(ModelChoice choice, const QString &help,
                                 const QString &defaultValue = {});
     void addArgument(const QString &name, const QString &help, Arity arity = Arity::One);
@@ -79,11 +85,14 @@ public:
     bool parse(const QStringList &args);
 
     // Readers of the parsed values; a missing or bad value throws UsageError.
+    // The numbers are all read here, so that each option names a value that
+    // is no number, or out of range, in the same words.
     bool isSet(const QCommandLineOption &option) const;
     QString value(const QCommandLineOption &option) const; // the last given, else the default
     QString required(const QCommandLineOption &option) const;
     double seconds(const QCommandLineOption &option, double most) const; // above 0, up to most
     int integer(const QCommandLineOption &option, int least, int most) const;
+    double decibels(const QCommandLineOption &option, double least) const; // least up to below 0
     DeviceModel model(const QCommandLineOption &option) const;
     std::optional<DeviceModel> modelOrAuto(const QCommandLineOption &option) const; // none: auto
     QString argument(const QString &name) const; // empty when an optional one is not given
@@ -104,15 +113,27 @@ private:
         Arity arity;
     };
 
+    struct OptionalValue {
+        QCommandLineOption option;
+        QString bareValue;
+    };
+
     QString usageLine() const;
     QString parserProblem(const QStringList &args) const;
+    QStringList withOptionalValues(const QStringList &args) const;
+    const OptionalValue *optionalValueNamed(const QString &name) const;
     void takeArguments();
     bool takesValue(const QString &name) const;
+    // The option's value as a number; refuses a value that is none, saying
+    // what is wanted (need: "нужно целое число от 1 до 3").
+    double numberOf(const QCommandLineOption &option, const QString &need) const;
+    [[noreturn]] void refuseValue(const QCommandLineOption &option, const QString &need) const;
 
     QString command_;
     QString about_;
     QCommandLineParser parser_;
     QList<QCommandLineOption> options_;
+    QList<OptionalValue> optionalValues_;
     QList<Argument> declared_;
     QMap<QString, QStringList> arguments_;
     QStringList args_;
