@@ -1,5 +1,7 @@
 #include "app/qt_prompts.h"
 
+#include "app/localised_file_columns.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -99,6 +101,7 @@ void configure(QFileDialog &box, const Prompts::FileDialog &dialog, const QWidge
 {
     useFamilyOf(window, box);
     box.setOption(QFileDialog::DontUseNativeDialog);
+    localiseFileColumns(box);
     if (!dialog.title.isEmpty())
         box.setWindowTitle(dialog.title);
     box.setNameFilter(dialog.filter);

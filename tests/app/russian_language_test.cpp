@@ -1,13 +1,20 @@
 // The window speaks Russian whatever the system's language: a minimal system
 // with no language set, or a Windows in another one (tests/app/CMakeLists.txt
 // runs this under the C locale too).
+#include "app/localised_file_columns.h"
 #include "app/russian_language.h"
 
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -22,4 +29,28 @@ TEST(RussianLanguageTest, SizesDatesFileTypesAndQtsOwnButtonsAreRussian)
     EXPECT_EQ(QMimeDatabase().mimeTypeForName("text/plain").comment(), "Текстовый документ");
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Отмена");
+}
+
+// Qt's file model writes sizes and dates in the system's language.
+TEST(RussianLanguageTest, TheFileDialogShowsSizesAndDatesInRussian)
+{
+    const RussianLanguage russian;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("list.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.close();
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    localiseFileColumns(dialog);
+    dialog.setDirectory(dir.path());
+    const auto *view = dialog.findChild<QTreeView *>();
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel *model = view->model();
+    const QModelIndex folder = view->rootIndex();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 1; }, 5000));
+    EXPECT_EQ(model->index(0, 1, folder).data().toString(), "2,00 KiB");
+    EXPECT_EQ(model->index(0, 3, folder).data().toString(),
+              QLocale().toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
 }
