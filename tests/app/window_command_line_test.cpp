@@ -3,7 +3,7 @@
 #include "tests/app/window_process.h"
 #include "tests/support/cli_run.h"
 
-#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,7 @@ CliRun runWindowProgram(const QStringList &args, bool display)
         environment.remove(QString::fromLatin1(name));
     if (display)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(windowProgram(), args);
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(windowProgram(), args, {}, environment);
 }
 
 } // namespace

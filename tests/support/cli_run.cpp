@@ -11,9 +11,11 @@ QString cliProgram()
     return QStringLiteral(SOUNDLOADER_CLI);
 }
 
-CliRun runProgram(const QString &program, const QStringList &args, const QString &folder)
+CliRun runProgram(const QString &program, const QStringList &args, const QString &folder,
+                  const QProcessEnvironment &environment)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     process.start(program, args);

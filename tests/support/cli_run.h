@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +13,11 @@ struct CliRun {
 
 QString cliProgram();
 
-// Any program, run the same way; folder: the working folder, empty keeps the test's own.
-CliRun runProgram(const QString &program, const QStringList &args, const QString &folder = {});
+// Any program, run the same way; folder: the working folder, empty keeps the
+// test's own.
+CliRun
+runProgram(const QString &program, const QStringList &args, const QString &folder = {},
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 // folder: the working folder; empty keeps the test's own.
 CliRun runCli(const QStringList &args, const QString &folder = {});
