@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# The ADPCM encoder against FFmpeg's, on real clips from Debian's sound
-# packages (alsa-utils' speech, sound-theme-freedesktop's effects):
+# The ADPCM encoder against FFmpeg's, on every clip of Debian's sound
+# packages (alsa-utils' speech, sound-theme-freedesktop's effects), each
+# made 22050 Hz mono in two ways: by the SoX resampler (as the program
+# does) and by FFmpeg's default one (as a user's own conversion may be).
+# For each of the two sets:
 #  1. quality: each clip's SNR as the device plays our search's encoding,
 #     next to our greedy encoder and FFmpeg's adpcm_ima_wav with the largest
 #     blocks (8192 bytes) plain, at -trellis 8 and at -trellis 16, each as
-#     FFmpeg's own decoder plays it back;
-#  2. speed: 60 s of those clips, our encoder's own time against a whole
-#     FFmpeg -trellis 8 process (medians of ROUNDS, default 5), and a whole
-#     soundloader-cli encode from a FLAC file (read, resample, encode, write);
-#  3. peak memory of soundloader-cli encode on a 10-minute FLAC file;
-#  4. quality as in 1 on the packages' other clips: whether what holds on
-#     the clips of 1 holds beyond them.
+#     FFmpeg's own decoder plays it back; then the worst and the mean margin
+#     of ours over -trellis 16;
+#  2. speed: 60 s of those clips one after another, our encoder's own time
+#     against a whole FFmpeg -trellis 8 process (medians of ROUNDS, default
+#     5), and a whole soundloader-cli encode from a FLAC file (read,
+#     resample, encode, write);
+#  3. peak memory of soundloader-cli encode on a 10-minute FLAC file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,17 +28,14 @@ cli="$build/tools/cli/soundloader-cli"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-clips=(
-  /usr/share/sounds/alsa/Front_Center.wav
-  /usr/share/sounds/alsa/Rear_Left.wav
-  /usr/share/sounds/alsa/Noise.wav
-)
-for name in complete phone-incoming-call bell dialog-information message alarm-clock-elapsed \
-  camera-shutter service-login window-attention audio-test-signal; do
-  clips+=("/usr/share/sounds/freedesktop/stereo/$name.oga")
-done
+clips=(/usr/share/sounds/alsa/*.wav /usr/share/sounds/freedesktop/stereo/*.oga)
 
-to_raw() { ffmpeg -v error -nostdin -y -i "$1" -ac 1 -af aresample=resampler=soxr -ar 22050 -f s16le "$2"; }
+to_raw() { # set, clip, raw
+  case $1 in
+    soxr) ffmpeg -v error -nostdin -y -i "$2" -ac 1 -af aresample=resampler=soxr -ar 22050 -f s16le "$3" ;;
+    swr) ffmpeg -v error -nostdin -y -i "$2" -ac 1 -ar 22050 -f s16le "$3" ;;
+  esac
+}
 ffmpeg_adpcm() { # raw, decoded raw, extra encoder options...
   local raw=$1 decoded=$2
   shift 2
@@ -46,66 +46,74 @@ ffmpeg_adpcm() { # raw, decoded raw, extra encoder options...
 snr_of() { sed -n "s/^$1 \([-0-9.]*\) dB.*/\1/p"; }
 
 quality_header() { printf '%-34s %8s %8s %8s %8s %8s %8s\n' clip ours greedy plain t8 t16 ours-t16; }
-quality_row() { # clip; leaves its samples in $work/NAME.raw
-  local name raw report ours t16
-  name=$(basename "${1%.*}")
-  raw="$work/$name.raw"
-  to_raw "$1" "$raw"
+quality_row() { # raw
+  local raw=$1 report ours t16
   ffmpeg_adpcm "$raw" "$work/plain.raw"
   ffmpeg_adpcm "$raw" "$work/t8.raw" -trellis 8
   ffmpeg_adpcm "$raw" "$work/t16.raw" -trellis 16
   report=$("$quality" "$raw" plain="$work/plain.raw" t8="$work/t8.raw" t16="$work/t16.raw")
   ours=$(snr_of search <<<"$report")
   t16=$(snr_of t16 <<<"$report")
-  printf '%-34s %8s %8s %8s %8s %8s %+8.3f\n' "$name" "$ours" "$(snr_of greedy <<<"$report")" \
-    "$(snr_of plain <<<"$report")" "$(snr_of t8 <<<"$report")" "$t16" "$(awk "BEGIN { print $ours - $t16 }")"
+  printf '%-34s %8s %8s %8s %8s %8s %+8.3f\n' "$(basename "${raw%.raw}")" "$ours" \
+    "$(snr_of greedy <<<"$report")" "$(snr_of plain <<<"$report")" "$(snr_of t8 <<<"$report")" \
+    "$t16" "$(awk "BEGIN { print $ours - $t16 }")"
 }
 
-echo "1. SNR in dB (ours as the device plays it; FFmpeg's as its own decoder plays it)"
-quality_header
-for clip in "${clips[@]}"; do
-  quality_row "$clip"
-  cat "$work/$(basename "${clip%.*}").raw" >>"$work/all.raw"
-done
-
-# 60 s and 10 min of the clips one after another.
-repeat_raw() { # seconds, output
-  : >"$2"
-  while [ "$(stat -c %s "$2")" -lt $((2 * 22050 * $1)) ]; do cat "$work/all.raw" >>"$2"; done
-  truncate -s $((2 * 22050 * $1)) "$2"
+# 60 s and 10 min of a set's clips one after another.
+repeat_raw() { # all, seconds, output
+  : >"$3"
+  while [ "$(stat -c %s "$3")" -lt $((2 * 22050 * $2)) ]; do cat "$1" >>"$3"; done
+  truncate -s $((2 * 22050 * $2)) "$3"
 }
-repeat_raw 60 "$work/minute.raw"
-repeat_raw 600 "$work/ten.raw"
-ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/minute.raw" "$work/minute.flac"
-ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/ten.raw" "$work/ten.flac"
-
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 seconds_of() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
-ours=() t8=() whole=()
-for _ in $(seq "$rounds"); do
-  ours+=("$("$quality" "$work/minute.raw" | sed -n 's/^search .* in \([0-9.]*\) s$/\1/p')")
-  t8+=("$(seconds_of ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/minute.raw" \
-    -c:a adpcm_ima_wav -block_size 8192 -trellis 8 "$work/t8.wav")")
-  whole+=("$(seconds_of "$cli" encode --force -o "$work/minute.krd" "$work/minute.flac")")
+
+declare -A summary
+for set in soxr swr; do
+  case $set in
+    soxr) title="the SoX resampler (-af aresample=resampler=soxr)" ;;
+    swr) title="FFmpeg's default resampler (ffmpeg -i X -ac 1 -ar 22050)" ;;
+  esac
+  mkdir -p "$work/$set"
+  echo "=== Sources made 22050 Hz mono by $title"
+  echo
+  echo "1. SNR in dB (ours as the device plays it; FFmpeg's as its own decoder plays it)"
+  quality_header
+  : >"$work/$set.all.raw"
+  for clip in "${clips[@]}"; do
+    raw="$work/$set/$(basename "${clip%.*}").raw"
+    to_raw "$set" "$clip" "$raw"
+    quality_row "$raw"
+    cat "$raw" >>"$work/$set.all.raw"
+  done | tee "$work/$set.table"
+  summary[$set]=$(awk '{ n++; sum += $7; if (n == 1 || $7 < worst) { worst = $7; name = $1 } }
+    END { printf "worst %+.3f dB (%s), mean %+.3f dB over %d clips", worst, name, sum / n, n }' \
+    "$work/$set.table")
+  echo "ours - t16: ${summary[$set]}"
+
+  repeat_raw "$work/$set.all.raw" 60 "$work/minute.raw"
+  repeat_raw "$work/$set.all.raw" 600 "$work/ten.raw"
+  ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/minute.raw" "$work/minute.flac"
+  ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/ten.raw" "$work/ten.flac"
+  ours=() t8=() whole=()
+  for _ in $(seq "$rounds"); do
+    ours+=("$("$quality" "$work/minute.raw" | sed -n 's/^search .* in \([0-9.]*\) s$/\1/p')")
+    t8+=("$(seconds_of ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/minute.raw" \
+      -c:a adpcm_ima_wav -block_size 8192 -trellis 8 "$work/t8.wav")")
+    whole+=("$(seconds_of "$cli" encode --force -o "$work/minute.krd" "$work/minute.flac")")
+  done
+  ours_median=$(printf '%s\n' "${ours[@]}" | median)
+  t8_median=$(printf '%s\n' "${t8[@]}" | median)
+  echo
+  echo "2. 60 s of these clips, medians of $rounds turns"
+  echo "   our encoder:             ${ours_median} s"
+  echo "   FFmpeg -trellis 8:       ${t8_median} s  (ours / FFmpeg's: $(awk "BEGIN { printf \"%.3f\", $ours_median / $t8_median }"))"
+  echo "   soundloader-cli encode:  $(printf '%s\n' "${whole[@]}" | median) s (read, resample, encode, write)"
+  echo
+  echo "3. soundloader-cli encode of 10 minutes of them: peak memory" \
+    "$(/usr/bin/time -f %M "$cli" encode --force -o "$work/ten.krd" "$work/ten.flac" 2>&1 >/dev/null | tail -n 1) kB"
+  echo
 done
-ours_median=$(printf '%s\n' "${ours[@]}" | median)
-t8_median=$(printf '%s\n' "${t8[@]}" | median)
-echo
-echo "2. 60 s of sound, medians of $rounds turns"
-echo "   our encoder:             ${ours_median} s"
-echo "   FFmpeg -trellis 8:       ${t8_median} s  (ours / FFmpeg's: $(awk "BEGIN { printf \"%.3f\", $ours_median / $t8_median }"))"
-echo "   soundloader-cli encode:  $(printf '%s\n' "${whole[@]}" | median) s (read, resample, encode, write)"
 
-echo
-echo "3. soundloader-cli encode of 10 minutes: peak memory" \
-  "$(/usr/bin/time -f %M "$cli" encode --force -o "$work/ten.krd" "$work/ten.flac" 2>&1 >/dev/null | tail -n 1) kB"
-
-echo
-echo "4. The packages' other clips, as in 1: whether what holds above holds beyond those clips"
-quality_header
-for clip in /usr/share/sounds/alsa/*.wav /usr/share/sounds/freedesktop/stereo/*.oga; do
-  [[ " ${clips[*]} " == *" $clip "* ]] || quality_row "$clip"
-done | tee "$work/further.txt"
-awk '{ n++; sum += $7; if ($7 >= -0.1) within++ }
-  END { printf "within 0.1 dB of t16: %d of %d clips; mean ours-t16 %+.3f dB\n", within, n, sum / n }' \
-  "$work/further.txt"
+echo "=== Ours against FFmpeg -trellis 16, per set"
+for set in soxr swr; do echo "$set: ${summary[$set]}"; done
