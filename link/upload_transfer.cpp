@@ -89,9 +89,10 @@ void UploadTransfer::ReceiveStep()
 
 void UploadTransfer::SendBlock()
 {
+    // The counts go up before the write: whoever sees the packet sees them.
     if (resend_) {
-        writePacket();
         resendsOfLast_.fetch_add(1);
+        writePacket();
         return;
     }
     std::array<uint8_t, kMaxBlockSize> buffer;
@@ -111,9 +112,9 @@ void UploadTransfer::SendBlock()
     buildPacket(protocol_, sequence, block, std::span(packet_).first(packetSizeOf(blockSize_)));
     // Set before the write, so that the ACK of this packet always finds it set.
     resend_ = true;
-    writePacket();
     resendsOfLast_.store(0);
     packetsSent_.fetch_add(1);
+    writePacket();
     sent_ = std::min(sent_ + blockSize_, length_);
     events_.progressed({sent_, length_});
 }

@@ -24,10 +24,14 @@ port=${SIM_PORT_PREFIX}99
 shots=${1:-$(mktemp -d)}
 mkdir -p "$shots"
 log=$(mktemp)
+# A first run's window: nothing the user's remembers (its size, the folder
+# the list dialog opens in).
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
 run_pid=""
 finish() {
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then kill -TERM -- "-$run_pid" 2>/dev/null || true; fi
-  rm -f "$log"
+  rm -rf "$log" "$XDG_CONFIG_HOME"
 }
 trap finish EXIT
 

@@ -22,7 +22,10 @@ unset QT_QPA_PLATFORM
 export SIM_PORT_PREFIX=ttyRUN$$-
 names=("${SIM_PORT_PREFIX}32" "${SIM_PORT_PREFIX}99")
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# Nothing the user's window remembers (its size, its dialogs' folders).
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+trap 'rm -rf "$log" "$XDG_CONFIG_HOME"' EXIT
 
 # Starts ./run, waits for its window; sets run_pid, window_pid, sims, ptys.
 start_run() {
