@@ -25,7 +25,7 @@ bool RememberingPrompts::openFiles(const FileDialog &dialog, const AcceptStep &a
 
 QString RememberingPrompts::openFile(const FileDialog &dialog)
 {
-    const QString file = shown_.openFile(placed(dialog));
+    QString file = shown_.openFile(placed(dialog));
     if (!file.isEmpty())
         remember(dialog, folderOf(file));
     return file;
@@ -33,7 +33,7 @@ QString RememberingPrompts::openFile(const FileDialog &dialog)
 
 QString RememberingPrompts::saveFile(const FileDialog &dialog)
 {
-    const QString file = shown_.saveFile(placed(dialog));
+    QString file = shown_.saveFile(placed(dialog));
     if (!file.isEmpty())
         remember(dialog, folderOf(file));
     return file;
@@ -41,7 +41,7 @@ QString RememberingPrompts::saveFile(const FileDialog &dialog)
 
 QString RememberingPrompts::chooseFolder(const FileDialog &dialog)
 {
-    const QString folder = shown_.chooseFolder(placed(dialog));
+    QString folder = shown_.chooseFolder(placed(dialog));
     if (!folder.isEmpty())
         remember(dialog, folder);
     return folder;
