@@ -79,7 +79,7 @@ bool TFmain::otherModelOrUserInsists()
     const std::optional<QString> other = otherModelConnected();
     if (!other)
         return true;
-    const QString chosen = (RadioButton1->isChecked() ? RadioButton1 : RadioButton2)->text();
+    const QString chosen = modelButton(chosenModel())->text();
     return userInsistsDespite(
         QStringLiteral("Подключено устройство %1, а выбрана модель %2: заливка в него, скорее "
                        "всего, не удастся.")
