@@ -1,11 +1,11 @@
 // Undo and redo of the table's changes, by the keys from any control of the
 // window and by the two buttons.
 #include "app/import_dialog.h"
-#include "audio/sound_output.h"
 #include "table/recording_file.h"
 #include "table/recording_grid.h"
 #include "tests/app/table_window_fixture.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/silent_output.h"
 #include "tests/support/sound_files.h"
 
 #include <QLabel>
@@ -27,14 +27,6 @@ std::string textOf(const RecordingTable &table)
         lines << QStringList(table.row(row).begin(), table.row(row).end()).join(QLatin1Char('|'));
     return lines.join(QLatin1Char('\n')).toStdString();
 }
-
-// Takes every sound and plays none aloud.
-class SilentOutput final : public SoundOutput
-{
-public:
-    bool playLooped(const QByteArray &) override { return true; }
-    void stop() override {}
-};
 
 // The table and its selection at one moment.
 struct Seen {

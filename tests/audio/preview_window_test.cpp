@@ -6,6 +6,7 @@
 #include "table/recording_file.h"
 #include "table/recording_grid.h"
 #include "tests/support/recording_files.h"
+#include "tests/support/silent_output.h"
 #include "tests/support/window_fixture.h"
 
 #include <QFile>
@@ -13,22 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
-// Plays nothing aloud: it keeps the image it was given, or refuses it as
-// a machine without an output device does.
-class SilentOutput final : public SoundOutput
-{
-public:
-    bool playLooped(const QByteArray &wavImage) override
-    {
-        playing = present ? wavImage : QByteArray();
-        return present;
-    }
-    void stop() override { playing = QByteArray(); }
-
-    bool present = true;
-    QByteArray playing;
-};
 
 class PreviewTest : public WindowTest
 {
