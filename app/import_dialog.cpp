@@ -52,12 +52,14 @@ void setCell(QTableWidget *list, int row, int column, const QString &text, const
 } // namespace
 
 ImportDialog::ImportDialog(ImportPlan plan, const RecordingTable &table,
-                           const DeviceProfile &profile, Prompts &prompts, QWidget *parent)
+                           const DeviceProfile &profile, std::shared_ptr<SoundOutput> soundOut,
+                           Prompts &prompts, QWidget *parent)
     : QDialog(parent),
       plan_(std::move(plan)),
       table_(table),
       profile_(profile),
-      prompts_(prompts)
+      prompts_(prompts),
+      soundOut_(std::move(soundOut))
 {
     setObjectName(QStringLiteral("ImportDialog"));
     // In the window's family, as the other dialogs.
@@ -82,7 +84,7 @@ ImportDialog::~ImportDialog()
     converter_.stopAndWait();
     previewer_.stopAndWait();
     reader_.stopAndWait();
-    soundOut_.stop();
+    soundOut_->stop();
 }
 
 void ImportDialog::connectControls()

@@ -3,13 +3,14 @@
 #include "app/background_work.h"
 #include "app/import_plan.h"
 #include "app/prompts.h"
-#include "audio/sound_out.h"
+#include "audio/sound_output.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -32,9 +33,10 @@ class ImportDialog : public QDialog
     Q_OBJECT
 public:
     // The table and profile must outlive the dialog; the dialog is modal,
-    // so they do not change meanwhile.
+    // so they do not change meanwhile. It plays on soundOut.
     ImportDialog(ImportPlan plan, const RecordingTable &table, const DeviceProfile &profile,
-                 Prompts &prompts, QWidget *parent = nullptr);
+                 std::shared_ptr<SoundOutput> soundOut, Prompts &prompts,
+                 QWidget *parent = nullptr);
     ~ImportDialog() override;
 
     const ImportPlan &plan() const { return plan_; }
@@ -125,5 +127,5 @@ private:
     QTimer *progressTimer_ = nullptr;
 
     QByteArray playingImage_;
-    SoundOut soundOut_;
+    std::shared_ptr<SoundOutput> soundOut_;
 };

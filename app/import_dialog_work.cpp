@@ -3,6 +3,7 @@
 #include "app/import_dialog.h"
 
 #include "app/sound_conversion.h"
+#include "app/sound_output_missing.h"
 #include "audio/wav_image.h"
 #include "core/operation_error.h"
 #include "image/image_format.h"
@@ -196,8 +197,12 @@ void ImportDialog::playClicked()
 
 void ImportDialog::startPlaying(const QByteArray &image)
 {
+    if (!soundOut_->playLooped(image)) {
+        stopPlaying();
+        prompts_.message(soundOutputMissing());
+        return;
+    }
     playingImage_ = image;
-    soundOut_.playLooped(playingImage_);
     statusLabel->setText(QStringLiteral("Звучит так, как сыграет устройство"));
 }
 
@@ -214,7 +219,7 @@ void ImportDialog::stopPlaying()
 {
     const bool wasPlaying = previewer_.running() || !playingImage_.isNull();
     previewer_.stopAndWait();
-    soundOut_.stop();
+    soundOut_->stop();
     if (wasPlaying)
         statusLabel->clear();
     playingImage_ = QByteArray();

@@ -55,7 +55,8 @@ void TFmain::ImportSounds(const QStringList &paths)
             {refused.join(QLatin1Char('\n')), QStringLiteral("Ошибка"), Prompts::Icon::Warning});
     if (plan.sources.empty())
         return;
-    auto *dialog = new ImportDialog(std::move(plan), table_.rows, table_.profile, prompts_, this);
+    auto *dialog = new ImportDialog(std::move(plan), table_.rows, table_.profile, preview_.soundOut,
+                                    prompts_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         import_.choice = dialog->plan().choice;

@@ -1,6 +1,7 @@
 // Handlers of the preview: listening to the selected recording.
 #include "app/tfmain.h"
 
+#include "app/sound_output_missing.h"
 #include "audio/wav_image.h"
 #include "table/recording_grid.h"
 
@@ -30,8 +31,7 @@ void TFmain::PlayPreview(const QString &path)
 {
     const QByteArray image = readPreviewImage(path);
     if (!preview_.soundOut->playLooped(image)) {
-        prompts_.message({QStringLiteral("Нет устройства вывода звука"), QStringLiteral("Ошибка"),
-                          Prompts::Icon::Warning});
+        prompts_.message(soundOutputMissing());
         return;
     }
     preview_.buffer = image;

@@ -39,7 +39,8 @@ struct LinkState {
 
 struct PreviewState {
     QByteArray buffer; // the WAV image that plays; null while none plays
-    std::unique_ptr<SoundOutput> soundOut = std::make_unique<SoundOut>();
+    // Shared with an import dialog, which may outlive the window's members.
+    std::shared_ptr<SoundOutput> soundOut = std::make_shared<SoundOut>();
 };
 
 struct UploadState {

@@ -4,6 +4,7 @@
 #include "app/waveform_view.h"
 #include "tests/app/table_window_fixture.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/silent_output.h"
 #include "tests/support/sound_files.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -68,10 +70,15 @@ protected:
     void SetUp() override
     {
         TableWindowTest::SetUp();
+        auto silent = std::make_unique<SilentOutput>();
+        output = silent.get();
+        window->setSoundOutput(std::move(silent));
         window->show();
     }
 
     ImportDialog *dialog() const { return window->findChild<ImportDialog *>(); }
+
+    SilentOutput *output = nullptr; // the window's, which the dialog plays on
 
     // The dialog for the sounds picked in the add dialog, once it has read them.
     ImportDialog *pick(const QStringList &files)
@@ -376,11 +383,27 @@ TEST_F(ImportDialogTest, PlayingGivesTheSoundAsTheDeviceWouldPlayItUntilAChange)
     QTest::mouseClick(shown->playButton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([shown] { return !shown->playingImage().isNull(); }, kWaitMs));
     EXPECT_EQ(shown->playingImage().size(), 44 + 2 * 11025);
+    EXPECT_EQ(output->playing, shown->playingImage());
     EXPECT_EQ(shown->playButton->text(), "■ Остановить");
 
     shown->trimBox->setChecked(true);
     EXPECT_TRUE(shown->playingImage().isNull());
+    EXPECT_TRUE(output->playing.isNull());
     EXPECT_EQ(shown->playButton->text(), "▶ Прослушать");
+}
+
+TEST_F(ImportDialogTest, PlayingWithNoSoundOutputSaysSoAndStaysIdle)
+{
+    output->present = false;
+    ImportDialog *shown = pick({tone("a.wav", 0.5)});
+    ASSERT_TRUE(shown);
+    QTest::mouseClick(shown->playButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !prompts.messages.empty(); }, kWaitMs));
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Нет устройства вывода звука"});
+    EXPECT_EQ(prompts.messages.front().icon, Prompts::Icon::Warning);
+    EXPECT_TRUE(shown->playingImage().isNull());
+    EXPECT_EQ(shown->playButton->text(), "▶ Прослушать");
+    EXPECT_EQ(shown->status(), "");
 }
 
 TEST_F(ImportDialogTest, ARecordingFolderCanBeChosen)
