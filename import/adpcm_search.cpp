@@ -30,38 +30,6 @@ constexpr std::array<std::array<Move, 16>, 89> kMoves = [] {
     return moves;
 }();
 
-// 17 times each step size: a path is offered the codes that raise its step
-// where a change between two samples ahead is at least 17/4 of its step,
-// more than its nearest codes could follow without a larger step.
-constexpr std::array<int32_t, 89> kRaiseSteps = [] {
-    std::array<int32_t, 89> steps{};
-    for (size_t i = 0; i < steps.size(); ++i)
-        steps[i] = 17 * kAdpcmStepSizes[i];
-    return steps;
-}();
-
-int32_t clampedSample(int32_t value)
-{
-    return std::clamp(value, -32767, 32767);
-}
-
-// The squared error of taking the nearest code for sample from predictor
-// at stepIndex, both of which move on to the state after it.
-[[gnu::always_inline]] inline int64_t nearestCodeError(int32_t sample, int32_t &predictor,
-                                                       int &stepIndex)
-{
-    const int32_t difference = sample - predictor;
-    const auto quarters =
-        (uint64_t(4 * std::abs(difference)) * kStepReciprocals[static_cast<size_t>(stepIndex)])
-        >> 34;
-    const Move move = kMoves[static_cast<size_t>(stepIndex)]
-                            [(difference < 0 ? 8U : 0U) | std::min<uint64_t>(7, quarters)];
-    predictor = clampedSample(predictor + move.difference);
-    stepIndex = move.nextIndex;
-    const int64_t error = sample - predictor;
-    return error * error;
-}
-
 } // namespace
 
 uint8_t adpcmCodeAt(const QByteArray &stream, int64_t t)
@@ -91,20 +59,19 @@ void AdpcmSearch::makeRoom(int64_t count)
     stream_.resize(static_cast<qsizetype>((t_ + count + 1) / 2), '\0');
 }
 
-void AdpcmSearch::step(std::span<const int16_t> ahead)
+void AdpcmSearch::step(int32_t sample)
 {
-    extend(outlook(ahead));
-    previous_ = ahead[0];
+    extend(sample);
     if (t_ + 1 - emitted_ == kHistory)
         settle(t_);
     ++t_;
 }
 
-void AdpcmSearch::add(std::span<const int16_t> samples, size_t count)
+void AdpcmSearch::add(std::span<const int16_t> samples)
 {
-    makeRoom(static_cast<int64_t>(count));
-    for (size_t i = 0; i < count; ++i)
-        step(samples.subspan(i, std::min<size_t>(kLookahead + 1, samples.size() - i)));
+    makeRoom(static_cast<int64_t>(samples.size()));
+    for (int16_t sample : samples)
+        step(sample);
 }
 
 int AdpcmSearch::pathInState(int32_t predictor, int stepIndex) const
@@ -134,37 +101,15 @@ SearchLink &AdpcmSearch::link(int64_t step, int slot)
     return links_[static_cast<size_t>(step % kHistory) * linkRow() + static_cast<size_t>(slot)];
 }
 
-AdpcmSearch::Outlook AdpcmSearch::outlook(std::span<const int16_t> ahead) const
-{
-    Outlook outlook{};
-    outlook.target = ahead[0];
-    outlook.nextCount = static_cast<int>(std::min<size_t>(2, ahead.size() - 1));
-    for (size_t k = 0; k < static_cast<size_t>(outlook.nextCount); ++k)
-        outlook.next[k] = ahead[k + 1];
-    int32_t change = std::abs(outlook.target - previous_);
-    for (size_t k = 1; k < ahead.size() && k <= size_t{kLookahead}; ++k)
-        change = std::max(change, std::abs(int32_t{ahead[k]} - ahead[k - 1]));
-    outlook.guesses = 2 * (recentError_ / kRecentSteps) >= longError_ >> kLongShift;
-    outlook.raisesUpTo =
-        static_cast<int>(std::upper_bound(kRaiseSteps.begin(), kRaiseSteps.end(), 4 * change)
-                         - kRaiseSteps.begin())
-        - 1;
-    return outlook;
-}
-
 // Offers to every live path the codes worth trying for sample t: the
 // magnitudes around the nearest one (below it only from 2 up: a nearest 1
 // seldom gains by 0) and at a nearest 0 the other sign, which keeps the step
 // small on a flat stretch. A path dearer than the best by more than the best
 // one's recent error seldom wins; it takes only the nearest code, and where
 // that is 2 or 3 the jump of magnitude 4 too: such paths stay alive at a
-// fraction of the work, with a larger step ready for a rise. Where the
-// signal is about to change by more than four of a path's steps from one
-// sample to the next, the path is also offered every magnitude from 4 and
-// two above the nearest up, which raise its step in time.
-void AdpcmSearch::extend(const Outlook &outlook)
+// fraction of the work, with a larger step ready for a sudden rise.
+void AdpcmSearch::extend(int32_t target)
 {
-    const int32_t target = outlook.target;
     const int64_t fullyExtended = bestCost_ + recentError_;
     const int count = pathCount_;
     for (int slot = 0; slot < count; ++slot) {
@@ -176,62 +121,37 @@ void AdpcmSearch::extend(const Outlook &outlook)
                                * kStepReciprocals[static_cast<size_t>(path.stepIndex)])
                               >> 34;
         const int nearest = static_cast<int>(std::min<uint64_t>(7, quarters));
-        const bool raises = path.stepIndex <= outlook.raisesUpTo;
         if (path.cost > fullyExtended) {
-            offer(outlook, path, slot, sign | nearest);
-            if (nearest == 3 || (nearest == 2 && !raises))
-                offer(outlook, path, slot, sign | 4);
-        } else {
-            if (nearest >= 2)
-                offer(outlook, path, slot, sign | (nearest - 1));
-            offer(outlook, path, slot, sign | nearest);
-            if (nearest < 7)
-                offer(outlook, path, slot, sign | (nearest + 1));
-            if (nearest == 0)
-                offer(outlook, path, slot, sign ^ 8);
+            offer(target, path, slot, sign | nearest);
+            if (nearest == 2 || nearest == 3)
+                offer(target, path, slot, sign | 4);
+            continue;
         }
-        if (raises) {
-            for (int magnitude = std::max(4, nearest + 2); magnitude <= 7; ++magnitude)
-                offer(outlook, path, slot, sign | magnitude);
-        }
+        if (nearest >= 2)
+            offer(target, path, slot, sign | (nearest - 1));
+        offer(target, path, slot, sign | nearest);
+        if (nearest < 7)
+            offer(target, path, slot, sign | (nearest + 1));
+        if (nearest == 0)
+            offer(target, path, slot, sign ^ 8);
     }
     collect();
 }
 
-// Half the squared errors of taking the nearest code for each of the next
-// samples the outlook has, from predictor at stepIndex.
-[[gnu::always_inline]] inline int64_t AdpcmSearch::guessAhead(const Outlook &outlook,
-                                                              int32_t predictor, int stepIndex)
-{
-    if (!outlook.guesses || outlook.nextCount == 0)
-        return 0;
-    int64_t guess = nearestCodeError(outlook.next[0], predictor, stepIndex);
-    if (outlook.nextCount > 1)
-        guess += nearestCodeError(outlook.next[1], predictor, stepIndex);
-    return guess / 2;
-}
-
 // Inlined at each of its calls: it runs a hundred times a sample, and most
-// offers end at the first test of the bucket's limit. Where the error is
-// large (see longError_), an offer's score is its cost plus half the squared
-// errors of taking the nearest code for each of the next two samples from
-// where it stands: of two paths on one step index, the one whose predictor
-// sits better for what comes next is kept. Elsewhere the score is the cost.
-[[gnu::always_inline]] inline void AdpcmSearch::offer(const Outlook &outlook, const Path &path,
-                                                      int slot, uint8_t code)
+// offers end at the first test of the bucket's limit.
+[[gnu::always_inline]] inline void AdpcmSearch::offer(int32_t target, const Path &path, int slot,
+                                                      uint8_t code)
 {
     const Move move = kMoves[static_cast<size_t>(path.stepIndex)][code];
-    const int32_t predictor = clampedSample(path.predictor + move.difference);
-    const int64_t error = outlook.target - predictor;
+    const int32_t predictor = std::clamp(path.predictor + move.difference, -32767, 32767);
+    const int64_t error = target - predictor;
     const int64_t cost = path.cost + error * error;
     const int stepIndex = move.nextIndex;
     SearchBucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
-    if (cost >= bucket.limit) // a score is never below its cost
+    if (cost >= bucket.limit)
         return;
-    const int64_t guess = guessAhead(outlook, predictor, stepIndex);
-    const SearchOffer made{cost + guess, cost, predictor, {static_cast<uint16_t>(slot), code}};
-    if (made.score >= bucket.limit)
-        return;
+    const SearchOffer made{cost, predictor, {static_cast<uint16_t>(slot), code}};
     if (bucket.count == 0) {
         touched_[static_cast<size_t>(touchedCount_++)] = static_cast<uint8_t>(stepIndex);
         bucket.start(made, width_);
@@ -253,8 +173,7 @@ void AdpcmSearch::collect()
     for (int touched = 0; touched < touchedCount_; ++touched) {
         const int stepIndex = touched_[static_cast<size_t>(touched)];
         SearchBucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
-        for (size_t k = 0; k < static_cast<size_t>(bucket.count); ++k)
-            best = std::min(best, bucket.costs[k]);
+        best = std::min(best, bucket.costs[0]);
         const auto at = static_cast<size_t>(count);
         std::copy_n(bucket.costs.begin(), kMostPerStepIndex, live_.costs.begin() + at);
         std::copy_n(bucket.predictors.begin(), kMostPerStepIndex, live_.predictors.begin() + at);
@@ -268,7 +187,6 @@ void AdpcmSearch::collect()
     pathCount_ = count;
     pathCounts_[static_cast<size_t>(t % kHistory)] = count;
     recentError_ += best - bestCost_ - recentError_ / kRecentSteps;
-    longError_ += ((best - bestCost_) << 8) - (longError_ >> kLongSteps);
     bestCost_ = best;
 }
 

@@ -17,27 +17,25 @@ void SearchBucket::place(const SearchOffer &offer, int width)
     const auto twinSpan = static_cast<uint32_t>(2 * nearness);
     for (int k = 0; k < count; ++k) {
         if (static_cast<uint32_t>(predictors[static_cast<size_t>(k)]) - lowestTwin <= twinSpan) {
-            if (scores[static_cast<size_t>(k)] <= offer.score)
+            if (costs[static_cast<size_t>(k)] <= offer.cost)
                 return;
             leaving = k;
             break;
         }
     }
     auto at = static_cast<size_t>(leaving);
-    for (; at > 0 && scores[at - 1] > offer.score; --at) {
-        scores[at] = scores[at - 1];
+    for (; at > 0 && costs[at - 1] > offer.cost; --at) {
         costs[at] = costs[at - 1];
         predictors[at] = predictors[at - 1];
         links[at] = links[at - 1];
     }
-    scores[at] = offer.score;
     costs[at] = offer.cost;
     predictors[at] = offer.predictor;
     links[at] = offer.link;
     if (leaving == count)
         ++count;
     if (count == width)
-        limit = scores[static_cast<size_t>(width - 1)];
+        limit = costs[static_cast<size_t>(width - 1)];
 }
 
 #if defined(__x86_64__)
@@ -55,12 +53,10 @@ constexpr int shiftedFrom(int j, int at, int leaving)
 // The shuffles and blends of placeInFour for one slot of the offer and one
 // slot that leaves.
 struct FourWideMove {
-    // The 64-bit fields (scores, costs) as 32-bit lanes, for
-    // _mm256_permutevar8x32_epi32
-    std::array<int32_t, 8> longLanes{};
+    std::array<int32_t, 8> costLanes{};       // 32-bit lanes, for _mm256_permutevar8x32_epi32
     std::array<uint8_t, 16> predictorBytes{}; // for _mm_shuffle_epi8
     std::array<uint8_t, 16> linkBytes{};
-    std::array<int64_t, 4> longSlot{}; // all ones in the offer's slot
+    std::array<int64_t, 4> costSlot{}; // all ones in the offer's slot
     std::array<int32_t, 4> predictorSlot{};
     std::array<int16_t, 8> linkSlot{};
 };
@@ -73,14 +69,14 @@ constexpr std::array<std::array<FourWideMove, 4>, 4> kFourWideMoves = [] {
             FourWideMove &move = moves[at][leaving];
             for (int j = 0; j < 4; ++j) {
                 const int from = shiftedFrom(j, at, leaving);
-                move.longLanes[2 * j] = 2 * from;
-                move.longLanes[2 * j + 1] = 2 * from + 1;
+                move.costLanes[2 * j] = 2 * from;
+                move.costLanes[2 * j + 1] = 2 * from + 1;
                 for (int byte = 0; byte < 4; ++byte)
                     move.predictorBytes[4 * j + byte] = static_cast<uint8_t>(4 * from + byte);
                 for (int byte = 0; byte < 2; ++byte)
                     move.linkBytes[2 * j + byte] = static_cast<uint8_t>(2 * from + byte);
             }
-            move.longSlot[at] = -1;
+            move.costSlot[at] = -1;
             move.predictorSlot[at] = -1;
             move.linkSlot[at] = -1;
         }
@@ -107,7 +103,7 @@ template <typename Array, typename Vector>
 } // namespace
 
 // Does what place() does for a width of four: finds the twin among the
-// predictors and the offer's slot among the scores with one comparison
+// predictors and the offer's slot among the costs with one comparison
 // each, then moves every field at once.
 [[gnu::target("avx2")]] void SearchBucket::placeInFour(const SearchOffer &offer)
 {
@@ -119,23 +115,20 @@ template <typename Array, typename Vector>
         static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(near))) & ((1U << count) - 1);
     if (twins != 0) {
         const int twin = std::countr_zero(twins);
-        if (scores[static_cast<size_t>(twin)] <= offer.score)
+        if (costs[static_cast<size_t>(twin)] <= offer.cost)
             return;
         leaving = twin;
     }
-    const auto keptScores = loaded<__m256i>(scores);
-    const __m256i offered = _mm256_set1_epi64x(offer.score);
-    const auto worse = static_cast<unsigned>(
-        _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(keptScores, offered))));
-    const auto at = static_cast<size_t>(std::popcount(~worse & ((1U << leaving) - 1)));
+    const auto keptCosts = loaded<__m256i>(costs);
+    const __m256i offered = _mm256_set1_epi64x(offer.cost);
+    const auto dearer = static_cast<unsigned>(
+        _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(keptCosts, offered))));
+    const auto at = static_cast<size_t>(std::popcount(~dearer & ((1U << leaving) - 1)));
     const FourWideMove &move = kFourWideMoves[at][static_cast<size_t>(leaving)];
 
-    const auto longLanes = loaded<__m256i>(move.longLanes);
-    const auto longSlot = loaded<__m256i>(move.longSlot);
-    store(scores, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(keptScores, longLanes), offered,
-                                     longSlot));
-    store(costs, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(loaded<__m256i>(costs), longLanes),
-                                    _mm256_set1_epi64x(offer.cost), longSlot));
+    store(costs, _mm256_blendv_epi8(
+                     _mm256_permutevar8x32_epi32(keptCosts, loaded<__m256i>(move.costLanes)),
+                     offered, loaded<__m256i>(move.costSlot)));
     store(predictors,
           _mm_blendv_epi8(_mm_shuffle_epi8(kept, loaded<__m128i>(move.predictorBytes)),
                           _mm_set1_epi32(offer.predictor), loaded<__m128i>(move.predictorSlot)));
@@ -146,7 +139,7 @@ template <typename Array, typename Vector>
     if (leaving == count)
         ++count;
     if (count == 4)
-        limit = scores[3];
+        limit = costs[3];
 }
 
 bool searchBucketsHaveAvx2()

@@ -12,41 +12,36 @@ struct SearchLink {
 
 // A live path extended by one code.
 struct SearchOffer {
-    // What the offer is judged by: its cost plus a guess at what the next
-    // samples will cost from where it stands (see AdpcmSearch::offer).
-    int64_t score;
     int64_t cost; // squared error so far
     int32_t predictor;
     SearchLink link;
 };
 
-// The best-scoring offers landing on one step index, best first: the next
+// The cheapest offers landing on one step index, cheapest first: the next
 // paths of that step index. An offer is kept unless a kept one is its twin
-// (nearly the same predictor) and scores no worse; a worse twin leaves for
-// it, or else the worst kept one when the bucket is full. Each field is an
+// (nearly the same predictor) and costs no more; a dearer twin leaves for
+// it, or else the dearest kept one when the bucket is full. Each field is an
 // array of its own, so that where the processor has AVX2 a bucket of four
 // is compared and shifted a whole field at a time.
 struct SearchBucket {
     static constexpr int kMostOffers = 8;
 
-    std::array<int64_t, kMostOffers> scores{};
     std::array<int64_t, kMostOffers> costs{};
     std::array<int32_t, kMostOffers> predictors{};
     std::array<SearchLink, kMostOffers> links{};
-    int64_t limit = INT64_MAX; // what an offer must score less than to be kept
+    int64_t limit = INT64_MAX; // what an offer must cost less than to be kept
     int count = 0;
     int32_t nearness = 0; // predictors this near are twins
 
     // Takes the first offer into a bucket keeping at most width.
     void start(const SearchOffer &offer, int width)
     {
-        scores[0] = offer.score;
         costs[0] = offer.cost;
         predictors[0] = offer.predictor;
         links[0] = offer.link;
         count = 1;
         if (width == 1)
-            limit = offer.score;
+            limit = offer.cost;
     }
     // Takes an offer into a bucket that holds some already.
     void place(const SearchOffer &offer, int width);
