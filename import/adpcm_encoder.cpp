@@ -4,6 +4,7 @@
 #include "import/adpcm_search.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <future>
 #include <thread>
@@ -40,7 +41,9 @@ int64_t squared(int64_t value)
 // Searches from different states meet within a few hundred to a few
 // thousand samples; where they never meet in a segment, the chain takes the
 // whole of it, as one search would. The cuts fall at fixed sample counts,
-// so the stream does not depend on how the samples arrive.
+// and a segment is searched once the samples the search looks ahead to
+// past its end have come too (or the sound has ended), so the stream does
+// not depend on how the samples arrive.
 class AdpcmEncoder::Segments
 {
 public:
@@ -49,19 +52,18 @@ public:
     void add(std::span<const int16_t> samples)
     {
         while (!samples.empty()) {
-            const auto taken =
-                std::min(samples.size(), static_cast<size_t>(kSegmentSamples) - filling_.size());
+            const auto taken = std::min(samples.size(), kFilled - filling_.size());
             filling_.insert(filling_.end(), samples.begin(), samples.begin() + taken);
             samples = samples.subspan(taken);
-            if (filling_.size() == static_cast<size_t>(kSegmentSamples))
-                launch();
+            if (filling_.size() == kFilled)
+                launch(static_cast<size_t>(kSegmentSamples));
         }
     }
 
     QByteArray finish()
     {
-        if (!filling_.empty())
-            launch();
+        while (!filling_.empty())
+            launch(std::min(filling_.size(), static_cast<size_t>(kSegmentSamples)));
         while (!inFlight_.empty())
             joinOldest();
         if (!chain_)
@@ -75,46 +77,58 @@ public:
     int64_t squaredError() const { return squaredError_; }
 
 private:
+    // A segment's samples and the ones after it that its search looks
+    // ahead to.
+    static constexpr size_t kFilled = size_t{kSegmentSamples} + AdpcmSearch::kLookahead;
+
     struct Segment {
-        std::vector<int16_t> samples;
+        std::vector<int16_t> samples;                     // its own, then those it looks ahead to
+        size_t count = 0;                                 // its own
         std::future<std::unique_ptr<AdpcmSearch>> search; // ends before samples go
     };
 
-    void launch()
+    // A segment of the first count samples filled; the rest begin the next.
+    void launch(size_t count)
     {
         if (inFlight_.size() == inFlightAtMost_)
             joinOldest();
         Segment &segment = inFlight_.emplace_back();
-        segment.samples.swap(filling_);
-        segment.search =
-            std::async(std::launch::async, [width = width_.pathsPerStepIndex,
-                                            samples = std::span<const int16_t>(segment.samples)] {
-                auto search = std::make_unique<AdpcmSearch>(width);
-                search->add(samples);
-                return search;
-            });
+        segment.samples = filling_;
+        segment.count = count;
+        filling_.erase(filling_.begin(), filling_.begin() + static_cast<std::ptrdiff_t>(count));
+        segment.search = std::async(std::launch::async,
+                                    [width = width_.pathsPerStepIndex,
+                                     samples = std::span<const int16_t>(segment.samples), count] {
+                                        auto search = std::make_unique<AdpcmSearch>(width);
+                                        search->add(samples, count);
+                                        return search;
+                                    });
     }
 
     void joinOldest()
     {
         std::unique_ptr<AdpcmSearch> search = inFlight_.front().search.get();
         const std::vector<int16_t> samples = std::move(inFlight_.front().samples);
+        const size_t count = inFlight_.front().count;
         inFlight_.pop_front();
         if (!chain_)
             chain_ = std::move(search);
         else
-            join(samples, std::move(search));
+            join(samples, count, std::move(search));
     }
 
-    void join(std::span<const int16_t> samples, std::unique_ptr<AdpcmSearch> next)
+    // samples: the next segment's count samples and those it looks ahead to.
+    void join(std::span<const int16_t> samples, size_t count, std::unique_ptr<AdpcmSearch> next)
     {
         TAdpcmState played;
         int64_t replacedError = 0; // of next's own codes up to the meeting
         const int64_t start = chain_->samples();
-        chain_->makeRoom(static_cast<int64_t>(samples.size()));
+        chain_->makeRoom(static_cast<int64_t>(count));
         for (int64_t t = 0; t < next->written(); ++t) {
-            const int32_t sample = samples[static_cast<size_t>(t)];
-            chain_->step(sample);
+            const auto at = static_cast<size_t>(t);
+            const int32_t sample = samples[at];
+            chain_->step(samples.subspan(
+                at, std::min<size_t>(AdpcmSearch::kLookahead + 1, samples.size() - at)));
             replacedError += squared(sample - AdpcmDecode(adpcmCodeAt(next->stream(), t), played));
             const int path = chain_->pathInState(played.Predictor, played.StepIndex);
             // The first meeting, on whichever path: waiting for the best
@@ -125,7 +139,8 @@ private:
                 return;
             }
         }
-        chain_->add(samples.subspan(static_cast<size_t>(next->written())));
+        const auto written = static_cast<size_t>(next->written());
+        chain_->add(samples.subspan(written), count - written);
     }
 
     // The chain's codes up to count samples into next's segment replace

@@ -30,6 +30,16 @@ constexpr std::array<std::array<Move, 16>, 89> kMoves = [] {
     return moves;
 }();
 
+// 17 times each step size: a path is offered the codes that raise its step
+// where a change between two samples ahead is at least 17/4 of its step,
+// more than its nearest codes could follow without a larger step.
+constexpr std::array<int32_t, 89> kRaiseSteps = [] {
+    std::array<int32_t, 89> steps{};
+    for (size_t i = 0; i < steps.size(); ++i)
+        steps[i] = 17 * kAdpcmStepSizes[i];
+    return steps;
+}();
+
 } // namespace
 
 uint8_t adpcmCodeAt(const QByteArray &stream, int64_t t)
@@ -59,19 +69,20 @@ void AdpcmSearch::makeRoom(int64_t count)
     stream_.resize(static_cast<qsizetype>((t_ + count + 1) / 2), '\0');
 }
 
-void AdpcmSearch::step(int32_t sample)
+void AdpcmSearch::step(std::span<const int16_t> ahead)
 {
-    extend(sample);
+    extend(outlook(ahead));
+    previous_ = ahead[0];
     if (t_ + 1 - emitted_ == kHistory)
         settle(t_);
     ++t_;
 }
 
-void AdpcmSearch::add(std::span<const int16_t> samples)
+void AdpcmSearch::add(std::span<const int16_t> samples, size_t count)
 {
-    makeRoom(static_cast<int64_t>(samples.size()));
-    for (int16_t sample : samples)
-        step(sample);
+    makeRoom(static_cast<int64_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        step(samples.subspan(i, std::min<size_t>(kLookahead + 1, samples.size() - i)));
 }
 
 int AdpcmSearch::pathInState(int32_t predictor, int stepIndex) const
@@ -101,15 +112,33 @@ SearchLink &AdpcmSearch::link(int64_t step, int slot)
     return links_[static_cast<size_t>(step % kHistory) * linkRow() + static_cast<size_t>(slot)];
 }
 
+AdpcmSearch::Outlook AdpcmSearch::outlook(std::span<const int16_t> ahead) const
+{
+    Outlook outlook{};
+    outlook.target = ahead[0];
+    int32_t change = std::abs(outlook.target - previous_);
+    for (size_t k = 1; k < ahead.size() && k <= size_t{kLookahead}; ++k)
+        change = std::max(change, std::abs(int32_t{ahead[k]} - ahead[k - 1]));
+    outlook.raisesUpTo =
+        static_cast<int>(std::upper_bound(kRaiseSteps.begin(), kRaiseSteps.end(), 4 * change)
+                         - kRaiseSteps.begin())
+        - 1;
+    return outlook;
+}
+
 // Offers to every live path the codes worth trying for sample t: the
 // magnitudes around the nearest one (below it only from 2 up: a nearest 1
 // seldom gains by 0) and at a nearest 0 the other sign, which keeps the step
 // small on a flat stretch. A path dearer than the best by more than the best
 // one's recent error seldom wins; it takes only the nearest code, and where
 // that is 2 or 3 the jump of magnitude 4 too: such paths stay alive at a
-// fraction of the work, with a larger step ready for a sudden rise.
-void AdpcmSearch::extend(int32_t target)
+// fraction of the work, with a larger step ready for a rise. Where the
+// signal is about to change by more than four of a path's steps from one
+// sample to the next, the path is also offered every magnitude from 4 and
+// two above the nearest up, which raise its step in time.
+void AdpcmSearch::extend(const Outlook &outlook)
 {
+    const int32_t target = outlook.target;
     const int64_t fullyExtended = bestCost_ + recentError_;
     const int count = pathCount_;
     for (int slot = 0; slot < count; ++slot) {
@@ -121,19 +150,24 @@ void AdpcmSearch::extend(int32_t target)
                                * kStepReciprocals[static_cast<size_t>(path.stepIndex)])
                               >> 34;
         const int nearest = static_cast<int>(std::min<uint64_t>(7, quarters));
+        const bool raises = path.stepIndex <= outlook.raisesUpTo;
         if (path.cost > fullyExtended) {
             offer(target, path, slot, sign | nearest);
-            if (nearest == 2 || nearest == 3)
+            if (nearest == 3 || (nearest == 2 && !raises))
                 offer(target, path, slot, sign | 4);
-            continue;
+        } else {
+            if (nearest >= 2)
+                offer(target, path, slot, sign | (nearest - 1));
+            offer(target, path, slot, sign | nearest);
+            if (nearest < 7)
+                offer(target, path, slot, sign | (nearest + 1));
+            if (nearest == 0)
+                offer(target, path, slot, sign ^ 8);
         }
-        if (nearest >= 2)
-            offer(target, path, slot, sign | (nearest - 1));
-        offer(target, path, slot, sign | nearest);
-        if (nearest < 7)
-            offer(target, path, slot, sign | (nearest + 1));
-        if (nearest == 0)
-            offer(target, path, slot, sign ^ 8);
+        if (raises) {
+            for (int magnitude = std::max(4, nearest + 2); magnitude <= 7; ++magnitude)
+                offer(target, path, slot, sign | magnitude);
+        }
     }
     collect();
 }

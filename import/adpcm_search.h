@@ -16,22 +16,31 @@ void putAdpcmCode(QByteArray &stream, int64_t t, uint8_t code);
 // A Viterbi search over IMA ADPCM code sequences from the decoder's initial
 // state (predictor 0, step index 0), pruned to a few paths per step index.
 // Two paths with the same step index and nearly the same predictor have
-// nearly the same future, so only the cheaper one is kept. The codes all
-// live paths agree on are written to the stream as the search goes; the
-// rest, along the path picked, when it finishes.
+// nearly the same future, so only the cheaper one is kept. The search looks
+// a few samples ahead: where the signal is about to change faster than a
+// path's step can follow, that path is also offered the codes that raise
+// its step. The codes all live paths agree on are written to the stream as
+// the search goes; the rest, along the path picked, when it finishes.
 class AdpcmSearch
 {
 public:
     static constexpr int kMostPerStepIndex = SearchBucket::kMostOffers;
+    // How far ahead of a sample the search looks.
+    static constexpr int kLookahead = 16;
 
     // mayUseAvx2: whether a search four wide may place its offers with AVX2
     // where the processor has it; the stream is the same either way.
     explicit AdpcmSearch(int pathsPerStepIndex, bool mayUseAvx2 = true);
 
-    // Room in the stream for count more samples, then one step a sample.
+    // Room in the stream for count more samples, then one step a sample:
+    // ahead starts at the sample and goes on with the samples after it, as
+    // many as there are up to kLookahead (none at the end of the sound).
     void makeRoom(int64_t count);
-    void step(int32_t sample);
-    void add(std::span<const int16_t> samples);
+    void step(std::span<const int16_t> ahead);
+    // The first count of samples, the rest being the ones after them.
+    void add(std::span<const int16_t> samples, size_t count);
+    // All of samples, the end of the sound.
+    void add(std::span<const int16_t> samples) { add(samples, samples.size()); }
 
     // The live path in exactly this decoder state, or -1.
     int pathInState(int32_t predictor, int stepIndex) const;
@@ -65,8 +74,15 @@ private:
     static constexpr int64_t kHold = 512;
     static constexpr int64_t kRecentSteps = 32;
 
+    // What the search reads ahead for one step.
+    struct Outlook {
+        int32_t target; // the sample
+        int raisesUpTo; // the highest step index that is offered raises, or -1
+    };
+
     SearchLink &link(int64_t step, int slot);
-    void extend(int32_t target);
+    Outlook outlook(std::span<const int16_t> ahead) const;
+    void extend(const Outlook &outlook);
     void offer(int32_t target, const Path &path, int slot, uint8_t code);
     void collect();
     void settle(int64_t t);
@@ -101,6 +117,7 @@ private:
     int64_t stamp_ = 0;
     int64_t bestCost_ = 0;
     int64_t recentError_ = 0; // the best path's error over about the last kRecentSteps steps
+    int32_t previous_ = 0;    // the sample before the next one
     int64_t t_ = 0;           // the step the next sample takes
     int64_t emitted_ = 0;     // the first step whose code is not written yet
     QByteArray stream_;

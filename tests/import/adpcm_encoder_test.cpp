@@ -97,6 +97,35 @@ TEST(AdpcmSearch, Avx2PlacementKeepsWhatThePlainOneKeeps)
     EXPECT_EQ(wide.finishOn(wide.bestPath()), plain.finishOn(plain.bestPath()));
 }
 
+// The search looks ahead: samples given after the count it is to search are
+// only read ahead, and searching a sound in two parts that way gives what
+// one search over the whole of it gives. Without them, the end of the
+// first part is searched as the end of a sound.
+TEST(AdpcmSearch, SamplesAfterTheCountAreOnlyReadAhead)
+{
+    const std::vector<int16_t> signal = concatenated(
+        withHiss(std::vector<int16_t>(3000), 3),
+        concatenated(fullScaleSquare(1001), withHiss(sweepSamples(200, 6000, 5000, 12000), 300)));
+    AdpcmSearch whole(4);
+    whole.add(signal);
+    const int64_t wholeCost = whole.costOf(whole.bestPath());
+    const QByteArray wholeStream = whole.finishOn(whole.bestPath());
+    EXPECT_EQ(playbackError(signal, wholeStream), wholeCost);
+
+    // The cut just before the square's first edge, where looking ahead counts.
+    const size_t cut = 2995;
+    AdpcmSearch parts(4);
+    parts.add(signal, cut);
+    parts.add(std::span(signal).subspan(cut));
+    EXPECT_EQ(parts.costOf(parts.bestPath()), wholeCost);
+    EXPECT_EQ(parts.finishOn(parts.bestPath()), wholeStream);
+
+    AdpcmSearch blind(4);
+    blind.add(std::span(signal).first(cut));
+    blind.add(std::span(signal).subspan(cut));
+    EXPECT_GT(blind.costOf(blind.bestPath()), wholeCost);
+}
+
 TEST(AdpcmEncoder, StreamStartsFromTheDecodersInitialStateHighNibbleFirst)
 {
     const std::vector<int16_t> signal = toneSamples(440, 2001, 10000);
