@@ -3,6 +3,7 @@
 #include "audio/adpcm_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +40,14 @@ constexpr std::array<int32_t, 89> kRaiseSteps = [] {
         steps[i] = 17 * kAdpcmStepSizes[i];
     return steps;
 }();
+
+// A bucket's field into the live paths': a copy of fixed size, which the
+// compiler makes a few vector moves instead of a call to memmove.
+template <typename T, size_t N>
+void copyWhole(const std::array<T, N> &from, T *to)
+{
+    std::memcpy(to, from.data(), sizeof(from));
+}
 
 } // namespace
 
@@ -209,10 +218,10 @@ void AdpcmSearch::collect()
         SearchBucket &bucket = buckets_[static_cast<size_t>(stepIndex)];
         best = std::min(best, bucket.costs[0]);
         const auto at = static_cast<size_t>(count);
-        std::copy_n(bucket.costs.begin(), kMostPerStepIndex, live_.costs.begin() + at);
-        std::copy_n(bucket.predictors.begin(), kMostPerStepIndex, live_.predictors.begin() + at);
+        copyWhole(bucket.costs, &live_.costs[at]);
+        copyWhole(bucket.predictors, &live_.predictors[at]);
         std::fill_n(live_.stepIndices.begin() + at, kMostPerStepIndex, stepIndex);
-        std::copy_n(bucket.links.begin(), kMostPerStepIndex, links + at);
+        copyWhole(bucket.links, links + at);
         count += bucket.count;
         bucket.count = 0;
         bucket.limit = INT64_MAX;
