@@ -65,7 +65,8 @@ void putAdpcmCode(QByteArray &stream, int64_t t, uint8_t code)
 
 AdpcmSearch::AdpcmSearch(int pathsPerStepIndex, bool mayUseAvx2)
     : width_(std::clamp(pathsPerStepIndex, 1, kMostPerStepIndex)),
-      links_(static_cast<size_t>(kHistory) * linkRow())
+      links_(
+          std::make_unique_for_overwrite<SearchLink[]>(static_cast<size_t>(kHistory) * linkRow()))
 {
     for (size_t i = 0; i < buckets_.size(); ++i)
         buckets_[i].nearness = kAdpcmStepSizes[i] >> 6; // a 64th of the step

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -111,7 +112,10 @@ private:
     // The step indices with offers, in the order first offered.
     std::array<uint8_t, kStepIndices> touched_{};
     int touchedCount_ = 0;
-    std::vector<SearchLink> links_; // kHistory rows of linkRow(), a slot per path
+    // kHistory rows of linkRow(), a slot per path; left unset, since a step
+    // writes its row before anything reads it (1.5 MB a search, and a
+    // search a segment).
+    std::unique_ptr<SearchLink[]> links_;
     std::array<int, kHistory> pathCounts_{};
     std::array<int64_t, kMostPaths> seen_{};
     int64_t stamp_ = 0;
