@@ -127,8 +127,7 @@ private:
         for (int64_t t = 0; t < next->written(); ++t) {
             const auto at = static_cast<size_t>(t);
             const int32_t sample = samples[at];
-            chain_->step(samples.subspan(
-                at, std::min<size_t>(AdpcmSearch::kLookahead + 1, samples.size() - at)));
+            chain_->step(AdpcmSearch::aheadOf(samples, at));
             replacedError += squared(sample - AdpcmDecode(adpcmCodeAt(next->stream(), t), played));
             const int path = chain_->pathInState(played.Predictor, played.StepIndex);
             // The first meeting, on whichever path: waiting for the best

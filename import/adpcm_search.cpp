@@ -92,7 +92,7 @@ void AdpcmSearch::add(std::span<const int16_t> samples, size_t count)
 {
     makeRoom(static_cast<int64_t>(count));
     for (size_t i = 0; i < count; ++i)
-        step(samples.subspan(i, std::min<size_t>(kLookahead + 1, samples.size() - i)));
+        step(aheadOf(samples, i));
 }
 
 int AdpcmSearch::pathInState(int32_t predictor, int stepIndex) const

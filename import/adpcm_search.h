@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,11 @@ public:
     // many as there are up to kLookahead (none at the end of the sound).
     void makeRoom(int64_t count);
     void step(std::span<const int16_t> ahead);
+    // What step() reads at samples[at]: it and up to kLookahead after it.
+    static std::span<const int16_t> aheadOf(std::span<const int16_t> samples, size_t at)
+    {
+        return samples.subspan(at, std::min<size_t>(kLookahead + 1, samples.size() - at));
+    }
     // The first count of samples, the rest being the ones after them.
     void add(std::span<const int16_t> samples, size_t count);
     // All of samples, the end of the sound.
