@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The ADPCM encoder against FFmpeg's, on every clip of Debian's sound
 # packages (alsa-utils' speech, sound-theme-freedesktop's effects), each
-# made 22050 Hz mono in two ways: by the SoX resampler (as the program
-# does) and by FFmpeg's default one (as a user's own conversion may be).
+# made 22050 Hz mono in two ways: by the SoX resampler working in floats
+# (as the program does) and by FFmpeg's default one (as a user's own
+# conversion may be).
 # For each of the two sets:
 #  1. quality: each clip's SNR as the device plays our search's encoding,
 #     next to our greedy encoder and FFmpeg's adpcm_ima_wav with the largest
@@ -32,7 +33,10 @@ clips=(/usr/share/sounds/alsa/*.wav /usr/share/sounds/freedesktop/stereo/*.oga)
 
 to_raw() { # set, clip, raw
   case $1 in
-    soxr) ffmpeg -v error -nostdin -y -i "$2" -ac 1 -af aresample=resampler=soxr -ar 22050 -f s16le "$3" ;;
+    soxr)
+      ffmpeg -v error -nostdin -y -i "$2" -ac 1 -af aresample=resampler=soxr:internal_sample_fmt=fltp \
+        -ar 22050 -f s16le "$3"
+      ;;
     swr) ffmpeg -v error -nostdin -y -i "$2" -ac 1 -ar 22050 -f s16le "$3" ;;
   esac
 }
@@ -71,7 +75,7 @@ seconds_of() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
 declare -A summary
 for set in soxr swr; do
   case $set in
-    soxr) title="the SoX resampler (-af aresample=resampler=soxr)" ;;
+    soxr) title="the SoX resampler (-af aresample=resampler=soxr:internal_sample_fmt=fltp)" ;;
     swr) title="FFmpeg's default resampler (ffmpeg -i X -ac 1 -ar 22050)" ;;
   esac
   mkdir -p "$work/$set"

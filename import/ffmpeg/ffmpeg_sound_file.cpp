@@ -115,6 +115,9 @@ Decoder openDecoder(AVFormatContext *format, const AudioStream &stream, const QS
 
 // Mixes down and resamples with the SoX engine, the best libswresample has;
 // its own engine with a long filter stands in where it was built without.
+// The SoX engine works in floats: given 16-bit samples it would dither its
+// output with noise that differs from run to run, and the same sound file
+// would not give the same recording twice.
 Resampler makeResampler(const AVFrame &frame)
 {
     AVChannelLayout input{};
@@ -131,10 +134,12 @@ Resampler makeResampler(const AVFrame &frame)
             < 0)
             break;
         Resampler resampler(made);
-        if (soxr)
+        if (soxr) {
             av_opt_set_int(made, "resampler", SWR_ENGINE_SOXR, 0);
-        else
+            av_opt_set_sample_fmt(made, "internal_sample_fmt", AV_SAMPLE_FMT_FLTP, 0);
+        } else {
             av_opt_set_int(made, "filter_size", 64, 0);
+        }
         if (swr_init(made) >= 0) {
             av_channel_layout_uninit(&input);
             return resampler;

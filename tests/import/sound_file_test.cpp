@@ -94,6 +94,15 @@ TEST_F(SoundFileTest, ReadsEveryFormatAtTheRecordingRate)
     }
 }
 
+// Resampling adds no noise of its own: the same file, read twice, gives the
+// same samples, so the same sound gives the same recording.
+TEST_F(SoundFileTest, TheSameFileReadsTheSameSamplesEveryTime)
+{
+    const std::vector<int16_t> first = readAllSamples(kSpeechWav, 1 << 24);
+    for (int again = 0; again < 3; ++again)
+        EXPECT_EQ(readAllSamples(kSpeechWav, 1 << 24), first);
+}
+
 TEST_F(SoundFileTest, StereoIsMixedDownAndATonesFrequencyIsKept)
 {
     const SoundFileInfo info = probeSoundFile(kStereoOgg);
