@@ -31,12 +31,11 @@ trap 'rm -rf "$work"' EXIT
 
 clips=(/usr/share/sounds/alsa/*.wav /usr/share/sounds/freedesktop/stereo/*.oga)
 
+# The program's own resampling: the SoX engine, in floats.
+soxr_filter=aresample=resampler=soxr:internal_sample_fmt=fltp
 to_raw() { # set, clip, raw
   case $1 in
-    soxr)
-      ffmpeg -v error -nostdin -y -i "$2" -ac 1 -af aresample=resampler=soxr:internal_sample_fmt=fltp \
-        -ar 22050 -f s16le "$3"
-      ;;
+    soxr) ffmpeg -v error -nostdin -y -i "$2" -ac 1 -af "$soxr_filter" -ar 22050 -f s16le "$3" ;;
     swr) ffmpeg -v error -nostdin -y -i "$2" -ac 1 -ar 22050 -f s16le "$3" ;;
   esac
 }
@@ -75,7 +74,7 @@ seconds_of() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
 declare -A summary
 for set in soxr swr; do
   case $set in
-    soxr) title="the SoX resampler (-af aresample=resampler=soxr:internal_sample_fmt=fltp)" ;;
+    soxr) title="the SoX resampler (-af $soxr_filter)" ;;
     swr) title="FFmpeg's default resampler (ffmpeg -i X -ac 1 -ar 22050)" ;;
   esac
   mkdir -p "$work/$set"
