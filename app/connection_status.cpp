@@ -14,9 +14,9 @@ ConnectionStatus searchingStatus()
     return {QStringLiteral("Поиск устройства…"), QString(), ConnectionStatus::Tone::Plain};
 }
 
-ConnectionStatus openFailureStatus(const OpenResult &result, const QString &path)
+ConnectionStatus openFailureStatus(const OpenResult &result, const QString &port)
 {
-    const QString why = openFailureText(result, path);
+    const QString why = openFailureText(result, port);
     switch (result.status) {
     case OpenStatus::Opened:
         return searchingStatus();
@@ -33,12 +33,20 @@ ConnectionStatus openFailureStatus(const OpenResult &result, const QString &path
     return alarm(QStringLiteral("Порт не открыт"), why);
 }
 
-ConnectionStatus portGoneStatus(const QString &path)
+ConnectionStatus portGoneStatus(const QString &port)
 {
     return alarm(QStringLiteral("Порт отключен"),
                  QStringLiteral("Порт %1 пропал: устройство отключено? Подключите его и выберите "
                                 "порт снова.")
-                     .arg(path));
+                     .arg(port));
+}
+
+ConnectionStatus portFailedStatus(const QString &port, const QString &error)
+{
+    return alarm(QStringLiteral("Порт отключен"),
+                 QStringLiteral("Порт %1 перестал работать (%2): устройство отключено? Подключите "
+                                "его и выберите порт снова.")
+                     .arg(port, error));
 }
 
 ConnectionStatus cancelledStatus()

@@ -29,10 +29,14 @@ struct ConnectionStatus {
 ConnectionStatus searchingStatus();
 
 // The port could not be opened.
-ConnectionStatus openFailureStatus(const OpenResult &result, const QString &path);
+ConnectionStatus openFailureStatus(const OpenResult &result, const QString &port);
 
 // The open port has left the system: the device was unplugged.
-ConnectionStatus portGoneStatus(const QString &path);
+ConnectionStatus portGoneStatus(const QString &port);
+
+// The open port failed with error (the device removed, its driver gone),
+// though the system still lists it.
+ConnectionStatus portFailedStatus(const QString &port, const QString &error);
 
 // The device cancelled an upload, and the port was closed with it.
 ConnectionStatus cancelledStatus();

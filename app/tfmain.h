@@ -116,6 +116,8 @@ public:
     const QString &tempDir() const { return tempDir_; }
     DeviceState deviceState() const { return link_.deviceState; }
     SerialLine &port() { return *link_.port; }
+    // Where the port list's ports open: the platform's serial line unless replaced.
+    void setSerialLine(std::unique_ptr<SerialLine> line);
 
     void SetIdleState();
     void SetTransferState();
@@ -219,6 +221,7 @@ private:
     void closePort();
     void showConnection(const ConnectionStatus &status);
     void noAnswer(bool automatic);
+    bool closePortIfGone();
     void probeOtherModel();
     QRadioButton *modelButton(DeviceModel model) const;
     DeviceModel chosenModel() const;

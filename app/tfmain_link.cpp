@@ -34,6 +34,14 @@ constexpr int kSilentPollsBeforeProbe = 2;
 
 } // namespace
 
+void TFmain::setSerialLine(std::unique_ptr<SerialLine> line)
+{
+    Timer2->stop();
+    releaseWorker();
+    closePort();
+    link_.port = std::move(line);
+}
+
 void TFmain::EnumeratePorts()
 {
     Timer2->stop();
@@ -56,12 +64,11 @@ void TFmain::ComSelectCloseUp()
         Timer2->stop();
         return;
     }
-    const QString path = portPathOf(name);
-    const OpenResult result = openPort(*link_.port, path, lineSpeedOf(chosenModel()));
+    const OpenResult result = openPort(*link_.port, portPathOf(name), lineSpeedOf(chosenModel()));
     if (!result.opened()) {
         // No message box: the label says why, and the poll stays off.
         Timer2->stop();
-        showConnection(openFailureStatus(result, path));
+        showConnection(openFailureStatus(result, name));
         return;
     }
     showConnection(searchingStatus());
@@ -126,20 +133,13 @@ DeviceState TFmain::DetectDevice()
     return detection.deviceState();
 }
 
-// A port that has left the system is closed: the device was unplugged, and
-// the same name may come back as another device.
 void TFmain::noAnswer(bool automatic)
 {
     if (!link_.port->isOpen())
         return; // closed by the device's cancel, which the label tells
     ++link_.silentPolls;
-    const QString name = ComSelect->currentPortName();
-    if (!portPresent(name)) {
-        Timer2->stop();
-        closePort();
-        showConnection(portGoneStatus(portPathOf(name)));
+    if (closePortIfGone())
         return;
-    }
     if (automatic) {
         // Both speeds are asked in turn before the search has failed.
         if (link_.silentPolls >= 2)
@@ -147,6 +147,21 @@ void TFmain::noAnswer(bool automatic)
     } else if (!link_.otherModelSeen) {
         showConnection(silenceStatus(lineSpeedOf(chosenModel())));
     }
+}
+
+// A port that has left the system, or that fails though the system still
+// lists it (Windows keeps a removed device's port a while), is closed: the
+// device was unplugged, and the same name may come back as another device.
+bool TFmain::closePortIfGone()
+{
+    const QString name = ComSelect->currentPortName();
+    const QString failure = link_.port->failure();
+    if (failure.isEmpty() && portPresent(name))
+        return false;
+    Timer2->stop();
+    closePort();
+    showConnection(failure.isEmpty() ? portGoneStatus(name) : portFailedStatus(name, failure));
+    return true;
 }
 
 // Asks once at the other model's speed, without touching the profile, and

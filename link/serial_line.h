@@ -41,8 +41,9 @@ struct OpenResult {
     bool opened() const { return status == OpenStatus::Opened; }
 };
 
-// The reason an open failed, in the program's words.
-QString openFailureText(const OpenResult &result, const QString &path);
+// The reason an open failed, in the program's words; port is named as the
+// user names it ("COM5", not the device path that opened it).
+QString openFailureText(const OpenResult &result, const QString &port);
 
 // A serial port as the device link uses it. While no port is open every call
 // fails without effect: nothing is sent, nothing is read, settings stay.
@@ -70,6 +71,11 @@ public:
     // Blocks until every byte is handed to the driver or the write time-outs
     // pass; true when all were handed over.
     virtual bool write(std::span<const char> bytes) = 0;
+
+    // Why the open port stopped working: the error of the first read or write
+    // that failed other than by its time-out or close() (the device removed,
+    // its driver gone). Empty while the port works, and after open() and close().
+    virtual QString failure() const = 0;
 };
 
 // Changes the line speed of the open port, leaving its other settings as they are.

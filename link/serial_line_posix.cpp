@@ -78,6 +78,22 @@ OpenResult openResultOf(int error)
     }
 }
 
+// What a read that ends with nothing, in a terminal that no longer waits,
+// stands for: the other end has hung up (a USB adapter pulled, the master
+// of a pseudo-terminal closed).
+constexpr int kHungUp = -1;
+
+// What went wrong with a port that worked: the system's words, the most
+// common in the program's own.
+QString lineErrorText(int error)
+{
+    if (error == kHungUp)
+        return QStringLiteral("соединение разорвано");
+    if (error == EIO)
+        return QStringLiteral("ошибка ввода-вывода");
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
 // A refused open; when rights are lacking, the reason says how to get them.
 OpenResult refusedOpen(int error, const QString &path)
 {
@@ -228,6 +244,7 @@ public:
         drainWakeUps();
         readTimeouts_.set(0, 0);
         writeTimeouts_.set(0, 0);
+        failure_ = 0;
         fd_ = fd;
         readFd_ = readFd;
         return {OpenStatus::Opened, {}};
@@ -254,6 +271,7 @@ public:
             fd_ = -1;
             readFd_ = -1;
         }
+        failure_ = 0;
         drainWakeUps();
         reads_.resume();
         closing_ = false;
@@ -346,9 +364,10 @@ public:
             if (interrupted)
                 break;
             if (n == 0 || (n < 0 && error != EAGAIN && error != EINTR)) {
-                // Nothing came, nor will: the other end has hung up. A caller
-                // that reads in a loop must not spin, so the call takes its
-                // time as if waiting.
+                // Nothing came, nor will: the other end has hung up, or the
+                // port has failed. A caller that reads in a loop must not
+                // spin, so the call takes its time as if waiting.
+                failedWith(n == 0 ? kHungUp : error);
                 sleepUntil(deadline);
                 break;
             }
@@ -372,14 +391,25 @@ public:
                 sent += size_t(n);
                 continue;
             }
-            const bool goOn =
-                n < 0
-                && (errno == EINTR
-                    || (errno == EAGAIN && waitFor(POLLOUT, deadline) == Wait::Ready));
-            if (!goOn)
+            if (n == 0)
+                return false;
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error != EAGAIN) {
+                failedWith(error);
+                return false;
+            }
+            if (waitFor(POLLOUT, deadline) != Wait::Ready)
                 return false;
         }
         return true;
+    }
+
+    QString failure() const override
+    {
+        const int error = failure_;
+        return error == 0 ? QString() : lineErrorText(error);
     }
 
 private:
@@ -402,6 +432,13 @@ private:
             if (deadline.passed())
                 return Wait::TimedOut;
         }
+    }
+
+    // The first failure is kept: what follows from it says less.
+    void failedWith(int error)
+    {
+        int none = 0;
+        failure_.compare_exchange_strong(none, error);
     }
 
     void sleepUntil(const Deadline &deadline) const
@@ -441,6 +478,9 @@ private:
     // Set while close() waits for the calls under way, so that no new one
     // starts and keeps it waiting.
     std::atomic<bool> closing_{false};
+    // The errno of the first read or write that found the port failing, or
+    // kHungUp; 0 while it works.
+    std::atomic<int> failure_{0};
     int fd_ = -1;
     int readFd_ = -1;
     int wakeRead_ = -1;

@@ -156,6 +156,7 @@ public:
         if (!SetCommState(port, &*state) || !SetCommTimeouts(port, &noTimeouts))
             return closedWith(port, GetLastError());
         readPair_ = 0;
+        failure_ = ERROR_SUCCESS;
         port_ = port;
         return {OpenStatus::Opened, {}};
     }
@@ -175,6 +176,7 @@ public:
             CloseHandle(port_);
             port_ = INVALID_HANDLE_VALUE;
         }
+        failure_ = ERROR_SUCCESS;
         ResetEvent(wakeUp_.get());
         closing_ = false;
     }
@@ -277,6 +279,12 @@ public:
         return true;
     }
 
+    QString failure() const override
+    {
+        const DWORD error = failure_;
+        return error == ERROR_SUCCESS ? QString() : windowsErrorText(error);
+    }
+
 private:
     std::optional<DCB> openCommState() const
     {
@@ -292,17 +300,21 @@ private:
     }
 
     // Starts an overlapped transfer and waits for its end; the bytes moved, or
-    // nothing when it failed or close() cut it short.
+    // nothing when it failed or close() cut it short. A failure of the port
+    // itself is kept for failure().
     template <typename Start>
-    std::optional<DWORD> transfer(HANDLE done, Start start) const
+    std::optional<DWORD> transfer(HANDLE done, Start start)
     {
         OVERLAPPED overlapped{};
         overlapped.hEvent = done;
         // A transfer done at once (a write the driver took whole, bytes that
         // had already come) needs no wait.
         const bool doneAtOnce = start(overlapped);
-        if (!doneAtOnce && GetLastError() != ERROR_IO_PENDING)
-            return std::nullopt;
+        if (!doneAtOnce) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_IO_PENDING)
+                return failedWith(error);
+        }
         const HANDLE events[] = {done, wakeUp_.get()};
         if (!doneAtOnce
             && WaitForMultipleObjects(DWORD(std::size(events)), events, FALSE, INFINITE)
@@ -312,10 +324,24 @@ private:
         // until then. A read that timed out ends as a success on Windows, with
         // ERROR_TIMEOUT on Wine.
         DWORD moved = 0;
-        if (!GetOverlappedResult(port_, &overlapped, &moved, TRUE)
-            && GetLastError() != ERROR_TIMEOUT)
-            return std::nullopt;
+        if (!GetOverlappedResult(port_, &overlapped, &moved, TRUE)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_TIMEOUT)
+                return moved;
+            // Cut short by close(): the port itself is fine.
+            if (error == ERROR_OPERATION_ABORTED)
+                return std::nullopt;
+            return failedWith(error);
+        }
         return moved;
+    }
+
+    // The first failure is kept: what follows from it says less.
+    std::nullopt_t failedWith(DWORD error)
+    {
+        DWORD none = ERROR_SUCCESS;
+        failure_.compare_exchange_strong(none, error);
+        return std::nullopt;
     }
 
     // What the read time-outs allow a read of that many bytes, INFINITE for none.
@@ -342,6 +368,9 @@ private:
     // Set while close() waits for the calls under way, so that no new one
     // starts and keeps it waiting.
     std::atomic<bool> closing_{false};
+    // The error of the first read or write that found the port failing;
+    // ERROR_SUCCESS while it works.
+    std::atomic<DWORD> failure_{ERROR_SUCCESS};
     HANDLE port_ = INVALID_HANDLE_VALUE;
     Event wakeUp_;
     Event readDone_;

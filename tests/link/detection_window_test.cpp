@@ -322,7 +322,7 @@ TEST_F(LinkWindowTest, AFailedOpenSaysWhyInTheWindowAndForgetsTheDevice)
 
     choosePort(QStringLiteral("ttyGone"));
     EXPECT_EQ(window->Connection->text(), "Порт не найден");
-    EXPECT_TRUE(window->ConnectionAdvice->text().contains("/dev/ttyGone не найден"));
+    EXPECT_TRUE(window->ConnectionAdvice->text().contains("Порт ttyGone не найден"));
     EXPECT_EQ(window->Connection->toolTip(), window->ConnectionAdvice->text());
     EXPECT_TRUE(prompts.messages.empty());
 
@@ -399,7 +399,7 @@ TEST_F(LinkWindowTest, AnUnpluggedPortIsClosedAndToldOf)
     window->Timer2Timer();
     EXPECT_EQ(window->Connection->text(), "Порт отключен");
     EXPECT_EQ(connectionColour(), kRed);
-    EXPECT_TRUE(window->ConnectionAdvice->text().contains(device.path()));
+    EXPECT_TRUE(window->ConnectionAdvice->text().startsWith("Порт " + device.portName() + " "));
     EXPECT_FALSE(window->port().isOpen());
     EXPECT_FALSE(window->Timer2->isActive());
     EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);

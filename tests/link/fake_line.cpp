@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 OpenResult FakeLine::open(const QString &)
 {
     open_ = true;
+    failure_.clear();
     return {OpenStatus::Opened, {}};
 }
 
@@ -28,7 +30,7 @@ bool FakeLine::purge(PurgeQueue queue)
 
 int64_t FakeLine::read(std::span<char> buffer)
 {
-    if (!open_)
+    if (!open_ || !failure_.isEmpty())
         return 0;
     const qsizetype n = std::min(qsizetype(buffer.size()), replies.size());
     std::memcpy(buffer.data(), replies.constData(), size_t(n));
@@ -38,9 +40,12 @@ int64_t FakeLine::read(std::span<char> buffer)
 
 bool FakeLine::write(std::span<const char> bytes)
 {
-    if (!open_)
+    if (!nextWriteFailure_.isEmpty())
+        failure_ = std::exchange(nextWriteFailure_, {});
+    if (!open_ || !failure_.isEmpty())
         return false;
     writes.emplace_back(bytes.data(), qsizetype(bytes.size()));
+    replies += answer;
     return true;
 }
 

@@ -239,6 +239,30 @@ TEST_F(SerialLineTest, AHungUpPeerIsNothingReadAfterTheWholeTimeOut)
     EXPECT_FALSE(line->write(std::span<const char>("\r", 1)));
 }
 
+// What the window takes for a removed device: a read that finds the other
+// end gone, a write that fails; a time-out is no failure, and closing the
+// line forgets it.
+TEST_F(SerialLineTest, AHungUpPeerIsTheLinesFailureUntilItCloses)
+{
+    PtyPeer second;
+    ASSERT_TRUE(line->setTimeouts({0, 20, 0, 0}));
+    EXPECT_EQ(readAll(*line, 1), QByteArray());
+    EXPECT_EQ(line->failure(), "");
+    peer.hangUp();
+    EXPECT_EQ(readAll(*line, 1), QByteArray());
+    EXPECT_EQ(line->failure(), "соединение разорвано");
+    // The first failure stands: the write's own error follows from it.
+    EXPECT_FALSE(line->write(std::span<const char>("\r", 1)));
+    EXPECT_EQ(line->failure(), "соединение разорвано");
+    line->close();
+    EXPECT_EQ(line->failure(), "");
+
+    ASSERT_TRUE(line->open(second.path()).opened());
+    second.hangUp();
+    EXPECT_FALSE(line->write(std::span<const char>("\r", 1)));
+    EXPECT_EQ(line->failure(), "ошибка ввода-вывода");
+}
+
 TEST_F(SerialLineTest, PurgeThrowsAwayWhatHasArrived)
 {
     ASSERT_TRUE(line->setTimeouts({0, 10000, 0, 0}));

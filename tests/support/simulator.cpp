@@ -16,8 +16,10 @@ QString portNameOfThisRun(const QString &tag)
 
 Simulator::Simulator(const QStringList &args)
 {
-    process_.start(simulatorProgram(), QStringList(args) << QStringLiteral("--exit-after-seconds")
-                                                         << QStringLiteral("60"));
+    // Never left behind by a test that fails; a test may give a time of its own.
+    process_.start(simulatorProgram(),
+                   QStringList{QStringLiteral("--exit-after-seconds"), QStringLiteral("60")}
+                       + args);
     while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {}
     path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
 }

@@ -1,5 +1,6 @@
 #include "tools/cli/cli_device.h"
 
+#include "core/operation_error.h"
 #include "link/port_enumeration.h"
 #include "tools/common/console_output.h"
 
@@ -63,6 +64,9 @@ std::optional<Detection> pollForDevice(SerialLine &line, DeviceProfile &profile,
     for (auto tick = Clock::now();; tick += kPollInterval) {
         std::this_thread::sleep_until(tick);
         const Detection detection = pollDevice(line, profile, automatic);
+        if (const QString failure = line.failure(); !failure.isEmpty())
+            throw OperationError(
+                QStringLiteral("Порт перестал работать (%1): устройство отключено?").arg(failure));
         printError(tickReport(detection, currentLineSpeed(line)));
         if (detection.model())
             return detection;

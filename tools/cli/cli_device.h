@@ -26,7 +26,8 @@ QString portPathOfArgument(const QString &port);
 // Asks the device who it is every two seconds, as the window's presence
 // poll does (in automatic mode alternating the speed, then installing the
 // model recognised), until an answer is recognised or timeoutSeconds have
-// passed. Each tick is reported on stderr.
+// passed. Each tick is reported on stderr. A port that fails ends the poll
+// with an OperationError.
 std::optional<Detection> pollForDevice(SerialLine &line, DeviceProfile &profile, bool automatic,
                                        double timeoutSeconds);
 
