@@ -9,6 +9,7 @@ enum class UploadEnd {
     Cancelled,       // the device sent CAN
     WatchdogFailure, // no acknowledgement for five watchdog ticks
     ReadFailure,     // the upload file could not be read
+    LineFailure,     // the port failed: a read or write ended in an error
 };
 
 // Decides how an upload ends. The end of the file, the device's cancel and

@@ -41,3 +41,13 @@ QString watchdogFailureText(const TransferTally &tally)
                   .arg(packet);
     return QStringLiteral("Сбой передачи\n") + reason;
 }
+
+QString lineFailureText(const QString &lineError)
+{
+    const QString failure = lineError.isEmpty()
+                                ? QStringLiteral("Порт не принял данные")
+                                : QStringLiteral("Порт перестал работать (%1)").arg(lineError);
+    return QStringLiteral("Сбой передачи\n%1: устройство отключено? Подключите его, выберите "
+                          "порт снова и повторите заливку.")
+        .arg(failure);
+}

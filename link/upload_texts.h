@@ -13,3 +13,5 @@ QString uploadedText(int percent);
 // The watchdog's failure: the device never answered; or it stopped, which
 // a second line explains.
 QString watchdogFailureText(const TransferTally &tally);
+// The port failed during the upload; lineError is what it said, if anything.
+QString lineFailureText(const QString &lineError);

@@ -3,6 +3,7 @@
 #include "core/file_errors.h"
 #include "core/operation_error.h"
 #include "link/port_opening.h"
+#include "link/upload_texts.h"
 
 #include <QFile>
 
@@ -54,6 +55,10 @@ void UploadTransfer::ReceiveStep()
 {
     char reply = 0;
     if (line_.read({&reply, 1}) != 1) {
+        if (!line_.failure().isEmpty()) {
+            lineFailure();
+            return;
+        }
         // A closed port answers at once; wait as a read would, rather than spin.
         if (!line_.isOpen())
             std::this_thread::sleep_for(std::chrono::milliseconds(kPortTimeouts.readMultiplierMs
@@ -148,12 +153,19 @@ void UploadTransfer::writePacket()
     line_.write({reinterpret_cast<const char *>(packet_.data()), size_t(packetSizeOf(blockSize_))});
 }
 
+// The device keeps the image only once the end of transmission has come:
+// without it the upload has failed, whatever went before.
 void UploadTransfer::endOfFile()
 {
+    if (ending_.over())
+        return;
+    if (!line_.write({reinterpret_cast<const char *>(wire::kEndOfTransmission),
+                      sizeof wire::kEndOfTransmission})) {
+        lineFailure();
+        return;
+    }
     if (!ending_.claim(UploadEnd::Completed))
         return;
-    line_.write({reinterpret_cast<const char *>(wire::kEndOfTransmission),
-                 sizeof wire::kEndOfTransmission});
     file_->close();
     events_.completed();
 }
@@ -165,6 +177,16 @@ void UploadTransfer::cancelByDevice()
     file_->close();
     line_.close();
     events_.cancelled();
+}
+
+// A port that fails (the device removed, its driver gone) ends the upload
+// at once, in the port's own words, rather than after the watchdog's wait.
+void UploadTransfer::lineFailure()
+{
+    if (!ending_.claim(UploadEnd::LineFailure))
+        return;
+    file_->close();
+    events_.failed(lineFailureText(line_.failure()));
 }
 
 // Ending as if the file were complete would report a partial image as

@@ -71,6 +71,7 @@ private:
     void endOfFile();
     void cancelByDevice();
     void readFailure();
+    void lineFailure();
 
     SerialLine &line_;
     const int blockSize_;

@@ -316,6 +316,49 @@ TEST_F(UploadTransferTest, AFileThatCannotBeReadEndsTheUploadWithoutTheEndOfTran
     EXPECT_EQ(transfer->ending().end(), UploadEnd::ReadFailure);
 }
 
+// The device keeps nothing without the end of transmission: an upload whose
+// end did not go out has failed, in the port's words where it has any.
+TEST_F(UploadTransferTest, AnEndOfTransmissionThatFailsEndsTheUploadAsAFailure)
+{
+    const QString advice =
+        ": устройство отключено? Подключите его, выберите порт снова и повторите заливку.";
+    start(pattern(200), shortBlocks());
+    reply(QByteArray("\x15\x06", 2));
+    line.failNextWriteWith("ошибка ввода-вывода");
+    reply(QByteArray(1, kAck)); // the last packet's
+    EXPECT_EQ(events.completions, 0);
+    EXPECT_EQ(events.failures,
+              QStringList{"Сбой передачи\nПорт перестал работать (ошибка ввода-вывода)" + advice});
+    EXPECT_EQ(transfer->ending().end(), UploadEnd::LineFailure);
+    EXPECT_FALSE(file->isOpen());
+
+    // An empty file's end is the start step's only message.
+    line = FakeLine();
+    line.close();
+    events = {};
+    start({}, pageBlocks());
+    EXPECT_EQ(events.completions, 0);
+    EXPECT_EQ(events.failures, QStringList{"Сбой передачи\nПорт не принял данные" + advice});
+    EXPECT_EQ(transfer->ending().end(), UploadEnd::LineFailure);
+}
+
+// A read that finds the port failing ends the upload there and then, not
+// after the watchdog's five seconds of silence.
+TEST_F(UploadTransferTest, APortThatFailsMidWayEndsTheUploadAtOnce)
+{
+    start(pattern(1000), shortBlocks());
+    reply(QByteArray("\x15\x06", 2));
+    line.failWith("устройство удалено");
+    transfer->ReceiveStep();
+    ASSERT_EQ(events.failures.size(), 1);
+    EXPECT_TRUE(
+        events.failures[0].startsWith("Сбой передачи\nПорт перестал работать (устройство удалено)"))
+        << events.failures[0].toStdString();
+    EXPECT_EQ(events.ends(), 1);
+    EXPECT_EQ(transfer->ending().end(), UploadEnd::LineFailure);
+    EXPECT_FALSE(file->isOpen());
+}
+
 TEST(UploadTransferBlockSize, OnlySizesThePacketBufferHoldsAreSent)
 {
     for (const int32_t size : {0, -1, 1997, 1 << 20}) {

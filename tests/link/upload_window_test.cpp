@@ -13,8 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <ctime>
-
 namespace {
 
 using Icon = Prompts::Icon;
@@ -471,10 +469,9 @@ TEST_F(UploadWindowTest, AFileOfGigabytesShowsItsProgressWithinRange)
     EXPECT_EQ(device.received().size(), 3 * 1056);
 }
 
-// The device goes away mid-upload, its end of the line closed: the worker
-// waits out its reads rather than spinning, the watchdog ends the upload,
-// and the next poll forgets the device.
-TEST_F(UploadWindowTest, ADeviceUnpluggedMidUploadEndsInTheWatchdogFailure)
+// The worker's read finds the line hung up: the upload ends there and then,
+// in the port's words, and the next poll closes the port.
+TEST_F(UploadWindowTest, ADeviceUnpluggedMidUploadEndsTheUploadAtOnce)
 {
     UploadDevice device(DeviceModel::Records32, {"--ack-delay-ms", "5"});
     connectTo(device, DeviceModel::Records32);
@@ -482,22 +479,15 @@ TEST_F(UploadWindowTest, ADeviceUnpluggedMidUploadEndsInTheWatchdogFailure)
     ASSERT_NO_FATAL_FAILURE(tickUntilUnderWay());
     device.stop();
 
-    const auto processorTime = [] {
-        timespec now{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-    };
-    const double busyBefore = processorTime();
-    QTest::qWait(1000);
-    EXPECT_LT(processorTime() - busyBefore, 0.5); // a spinning worker takes the whole second
-
-    for (int tick = 0; tick < 5; ++tick)
-        window->Timer1Timer();
+    // No watchdog tick: the end comes of itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Timer2->isActive(); }, 10000));
     EXPECT_EQ(prompts.messages.back().caption, "Ошибка");
-    EXPECT_TRUE(
-        prompts.messages.back().text.startsWith("Сбой передачи\nУстройство не подтвердило"));
+    EXPECT_TRUE(prompts.messages.back().text.startsWith("Сбой передачи\nПорт перестал работать ("))
+        << prompts.messages.back().text.toStdString();
     expectIdleAfterTheUpload();
     window->Timer2Timer();
+    EXPECT_EQ(window->Connection->text(), "Порт отключен");
+    EXPECT_FALSE(window->port().isOpen());
     EXPECT_EQ(window->deviceState(), DeviceState::NotRecognised);
     EXPECT_FALSE(device.report()["completed"].toBool());
 }
