@@ -68,7 +68,7 @@ TEST(CliDetect, FailsWithTheReason)
         {{"--port", silent.portName(), "--timeout", "1"}, 1, "не опознано за 1 с"},
         {{"--port", stranger.portName(), "--timeout", "1"}, 1, "ответ \"Hello\\r\\n\""},
         {{"--port", taken.portName()}, 1, "занят другой программой"},
-        {{"--port", "ttyGone"}, 1, "/dev/ttyGone не найден"},
+        {{"--port", "ttyGone"}, 1, "Порт ttyGone не найден"}, // as the user named it
         {{"--port", silent.portName(), "--model", "42"}, 2, "detect: неизвестная модель 42"},
         {{"--port", silent.portName(), "--timeout", "0"}, 2, "неверное значение --timeout: 0"},
         {{"--model", "32"}, 2, "detect: не указан параметр --port"},
@@ -79,6 +79,19 @@ TEST(CliDetect, FailsWithTheReason)
         EXPECT_TRUE(run.err.contains(c.told)) << run.err.toStdString();
         EXPECT_EQ(run.out, "");
     }
+}
+
+// The device's end of the line goes away while it is asked: the poll ends
+// there with the port's error, not at the time-out as if it were silent.
+TEST(CliDetect, APortThatFailsEndsThePoll)
+{
+    Simulator leaving({"--model", "32", "--silent", "--exit-after-seconds", "1"});
+    ASSERT_FALSE(leaving.path().isEmpty());
+    const CliRun run = runCli({"detect", "--port", leaving.portName(), "--timeout", "30"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.endsWith("Порт перестал работать (ошибка ввода-вывода): устройство "
+                                 "отключено?\n"))
+        << run.err.toStdString();
 }
 
 TEST(CliPorts, ListsWhatThePortSelectorOffers)

@@ -168,7 +168,7 @@ TEST_F(CliUploadTest, RefusesWithTheReason)
         {{"upload", "--port", silent.path(), "--no-detect", "--model", "32", image},
          1,
          "Файл " + image + " - не образ: "},
-        {{"upload", "--port", "ttyGone", image}, 1, "/dev/ttyGone не найден"},
+        {{"upload", "--port", "ttyGone", image}, 1, "Порт ttyGone не найден"},
         {{"upload", image}, 2, "upload: не указан параметр --port"},
         {{"upload", "--port", silent.path(), "--no-detect", image}, 2, "модель указывается явно"},
         {{"upload", "--port", silent.path(), image, image}, 2, "укажите один файл образа"},

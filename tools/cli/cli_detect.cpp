@@ -44,12 +44,11 @@ void printRecognised(const Detection &detection, int32_t speed)
 // Polls the device until it is recognised or time is up.
 int detect(const QString &port, std::optional<DeviceModel> model, double timeoutSeconds)
 {
-    const QString path = portPathOfArgument(port);
     const std::unique_ptr<SerialLine> line = makeSerialLine();
-    const OpenResult opened =
-        openPort(*line, path, lineSpeedOf(model.value_or(DeviceModel::Records32)));
+    const OpenResult opened = openPort(*line, portPathOfArgument(port),
+                                       lineSpeedOf(model.value_or(DeviceModel::Records32)));
     if (!opened.opened()) {
-        printError(openFailureText(opened, path));
+        printError(openFailureText(opened, port));
         return kExitFailed;
     }
 
@@ -59,14 +58,14 @@ int detect(const QString &port, std::optional<DeviceModel> model, double timeout
             pollForDevice(*line, profile, automatic, timeoutSeconds)) {
         if (model && detection->model() != model) {
             printError(QStringLiteral("На порту %1 отвечает %2, а не %3 (--model)")
-                           .arg(path, modelName(*detection->model()), modelName(*model)));
+                           .arg(port, modelName(*detection->model()), modelName(*model)));
             return kExitFailed;
         }
         printRecognised(*detection, currentLineSpeed(*line));
         return kExitOk;
     }
     QString failure =
-        QStringLiteral("Устройство на порту %1 не опознано за %2 с").arg(path).arg(timeoutSeconds);
+        QStringLiteral("Устройство на порту %1 не опознано за %2 с").arg(port).arg(timeoutSeconds);
     // A device of the other model is silent at this model's speed.
     if (model)
         failure += QStringLiteral(" на скорости %1 бод; --model auto перебирает обе модели")

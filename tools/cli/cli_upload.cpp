@@ -171,19 +171,18 @@ bool imageFitsOrForced(const UploadArgs &args, const DeviceProfile &profile)
 
 int run(const UploadArgs &args)
 {
-    const QString path = portPathOfArgument(args.port);
     const std::unique_ptr<SerialLine> line = makeSerialLine();
-    const OpenResult opened =
-        openPort(*line, path, lineSpeedOf(args.model.value_or(DeviceModel::Records32)));
+    const OpenResult opened = openPort(*line, portPathOfArgument(args.port),
+                                       lineSpeedOf(args.model.value_or(DeviceModel::Records32)));
     if (!opened.opened()) {
-        printError(openFailureText(opened, path));
+        printError(openFailureText(opened, args.port));
         return kExitFailed;
     }
     const std::optional<DeviceProfile> profile = recognisedProfile(*line, args);
     if (!profile) {
         printError(deviceNotReadyText()
                    + QStringLiteral(": на порту %1 устройство не опознано за %2 с")
-                         .arg(path)
+                         .arg(args.port)
                          .arg(args.timeoutSeconds));
         return kExitFailed;
     }
@@ -197,7 +196,8 @@ int run(const UploadArgs &args)
     const QString image =
         args.image.isEmpty() ? builtImage(args.sources, *profile, buildFolder) : args.image;
     std::unique_ptr<QIODevice> file = openUploadFile(image);
-    printError(QStringLiteral("Заливка %1 (%2 байт) в %3").arg(image).arg(file->size()).arg(path));
+    printError(
+        QStringLiteral("Заливка %1 (%2 байт) в %3").arg(image).arg(file->size()).arg(args.port));
     return upload(*line, *profile, std::move(file));
 }
 
