@@ -2,8 +2,10 @@
 # The Windows command line against the Linux simulator, through COM ports
 # that Wine maps to the simulator's pseudo-terminals: both models detected,
 # a full 32-record image and a 99-record image uploaded and received byte
-# for byte (the received one passes inspect too), and a device pulled out
-# in the middle of an upload reported as a failure at once.
+# for byte (the received one passes inspect too), a device pulled out in
+# the middle of an upload reported as a failure at once, a port that fails
+# while it is polled reported with its error, and a missing port named as
+# the user typed it.
 #
 #   tests/windows/com_ports.sh BUILD_WINDOWS SOUNDLOADER_SIM
 set -euo pipefail
@@ -36,11 +38,12 @@ cli() { "$root/scripts/windows/wine-run" "$build" "$build/tools/cli/soundloader-
 win() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Starts a simulator of model $1 on COM port $2 (COM5...), receiving into
-# $3. Wine maps the port as a user does, in its registry, and lists it once
-# its server starts again.
+# $3, with the simulator's options that follow. Wine maps the port as a
+# user does, in its registry, and lists it once its server starts again.
 start_sim() {
   local model=$1 port=$2 out=$3 log=$work/sim-$2.out
-  "$sim" --model "$model" --out "$out" --exit-after-seconds 600 >"$log" &
+  shift 3
+  "$sim" --model "$model" --out "$out" --exit-after-seconds 600 "$@" >"$log" &
   sims+=($!)
   local pts=
   for _ in $(seq 100); do
@@ -115,4 +118,20 @@ waited=$(($(date +%s) - pulled))
 [ "$waited" -le 10 ] || fail "the pulled device was noticed only after $waited s"
 grep -q . "$work/pulled.log" || fail "the failed upload said nothing"
 echo "pulled: failed after ${waited} s: $(tr -d '\r' <"$work/pulled.log" | grep . | tail -n 1)"
+
+echo "== a port that fails while it is polled"
+start_sim 32 COM8 "$work/unused.bkr" --silent
+cli detect --port COM8 --timeout 60 >"$work/failing.log" 2>&1 &
+detect=$!
+sleep 3
+kill "${sims[-1]}"
+if wait "$detect"; then fail "a port that failed was taken for a device"; fi
+grep -q "Порт перестал работать (" "$work/failing.log" \
+  || fail "the failing port was not told of: $(tr -d '\r' <"$work/failing.log" | tail -n 3)"
+echo "failing: $(tr -d '\r' <"$work/failing.log" | grep . | tail -n 1)"
+
+echo "== a missing port, named as typed"
+missing=$(cli detect --port COM9 2>&1 || true)
+[[ $missing == *"Порт COM9 не найден"* && $missing != *"\\\\.\\"* ]] \
+  || fail "the missing port was told of as: $missing"
 echo "PASS"
