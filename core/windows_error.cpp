@@ -11,5 +11,8 @@ QString windowsErrorText(unsigned long error)
                                         nullptr, error, 0, text, DWORD(std::size(text)), nullptr);
     if (length == 0)
         return QStringLiteral("ошибка %1").arg(error);
-    return QString::fromWCharArray(text, qsizetype(length)).trimmed();
+    QString words = QString::fromWCharArray(text, qsizetype(length)).trimmed();
+    if (words.endsWith(u'.'))
+        words.chop(1);
+    return words;
 }

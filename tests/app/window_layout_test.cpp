@@ -130,8 +130,7 @@ TEST_F(WindowLayoutTest, TheConnectionLabelAndTheStatusPlateHoldEachOfTheirTexts
         openFailureStatus({OpenStatus::Missing, {}}, port),
         openFailureStatus({OpenStatus::Failed, QStringLiteral("Ошибка ввода-вывода")}, port),
         portGoneStatus(port),
-        portFailedStatus(port,
-                         QStringLiteral("Устройство, присоединенное к системе, не работает.")),
+        portFailedStatus(port, QStringLiteral("Устройство, присоединенное к системе, не работает")),
         cancelledStatus(),
     };
     for (const ConnectionStatus &status : statuses) {

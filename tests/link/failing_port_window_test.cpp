@@ -16,11 +16,11 @@ TEST_F(WindowTest, APortThatFailsIsClosedAndToldOf)
     window->setSerialLine(std::move(owned));
     ASSERT_TRUE(connectWindowTo(*window, DeviceModel::Records32, QStringLiteral("COM5")));
 
-    line.failWith(QStringLiteral("Устройство не готово."));
+    line.failWith(QStringLiteral("Устройство не готово"));
     window->Timer2Timer();
     EXPECT_EQ(window->Connection->text(), "Порт отключен");
     EXPECT_EQ(window->ConnectionAdvice->text(),
-              "Порт COM5 перестал работать (Устройство не готово.): устройство отключено? "
+              "Порт COM5 перестал работать (Устройство не готово): устройство отключено? "
               "Подключите его и выберите порт снова.");
     EXPECT_FALSE(line.isOpen());
     EXPECT_FALSE(window->Timer2->isActive());
