@@ -54,7 +54,7 @@ Var removeSettings
 
 !define MUI_PAGE_HEADER_SUBTEXT "Выберите папку для установки ${THE_PROGRAM}."
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Мастер установит программу «${PROGRAM}» в указанную \
-папку. Чтобы установить ее в другую папку, нажмите кнопку «Обзор» и выберите ее. $_CLICK"
+папку. Чтобы установить ее в другую папку, нажмите кнопку $\"Обзор$\" и выберите ее. $_CLICK"
 !insertmacro MUI_PAGE_DIRECTORY
 
 !define MUI_PAGE_HEADER_SUBTEXT "Подождите, идет копирование файлов ${THE_PROGRAM}..."
@@ -63,7 +63,7 @@ Var removeSettings
 !define MUI_FINISHPAGE_TITLE_3LINES
 !define MUI_FINISHPAGE_TITLE "Установка ${THE_PROGRAM} завершена"
 !define MUI_FINISHPAGE_TEXT "Программа «${PROGRAM}» установлена. Ее можно запустить из \
-меню «Пуск».$\r$\n$\r$\nНажмите кнопку «Готово», чтобы закрыть мастер."
+меню $\"Пуск$\".$\r$\n$\r$\nНажмите кнопку $\"Готово$\", чтобы закрыть мастер."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\soundloader.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "&Запустить программу «${PROGRAM}»"
 !insertmacro MUI_PAGE_FINISH
