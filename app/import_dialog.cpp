@@ -37,11 +37,6 @@ QString channelsText(int channels)
     return QString::number(channels);
 }
 
-int64_t msOfSamples(int64_t samples)
-{
-    return samples * 1000 / kRecordingSampleRate;
-}
-
 void setCell(QTableWidget *list, int row, int column, const QString &text, const QString &hint = {})
 {
     auto *item = new QTableWidgetItem(text);
@@ -111,7 +106,7 @@ void ImportDialog::showChoice()
 {
     const ImportChoice &choice = plan_.choice;
     encodingBox->setCurrentIndex(static_cast<int>(choice.settings.encoding));
-    normalizeBox->setChecked(choice.settings.normalize);
+    normalizeBox->setChecked(choice.settings.normalizing != Normalizing::Off);
     trimBox->setChecked(choice.settings.trimBelowDbfs.has_value());
     trimLevel->setValue(choice.settings.trimBelowDbfs.value_or(kDefaultTrimDbfs));
     trimLevel->setEnabled(trimBox->isChecked());
@@ -140,7 +135,7 @@ void ImportDialog::showSourceRow(int row)
             info.format.contains(info.codec) ? info.format
                                              : info.format + QStringLiteral(", ") + info.codec);
     const int64_t ms =
-        sound.overview ? msOfSamples(sound.overview->sampleCount()) : info.durationMs;
+        sound.overview ? int64_t(msOfSamples(sound.overview->sampleCount())) : info.durationMs;
     setCell(sourceList, row, ColLength, lengthText(ms));
     setCell(sourceList, row, ColChannels, channelsText(info.channels));
     setCell(sourceList, row, ColRate, QStringLiteral("%1 Гц").arg(info.sampleRate));
@@ -163,7 +158,7 @@ void ImportDialog::settingsChanged()
 {
     ImportSettings &settings = plan_.choice.settings;
     settings.encoding = static_cast<Encoding>(encodingBox->currentIndex());
-    settings.normalize = normalizeBox->isChecked();
+    settings.normalizing = normalizeBox->isChecked() ? Normalizing::Each : Normalizing::Off;
     settings.trimBelowDbfs =
         trimBox->isChecked() ? std::optional(trimLevel->value()) : std::nullopt;
     trimLevel->setEnabled(trimBox->isChecked());

@@ -13,15 +13,11 @@ std::vector<EncodedRecording> encodeAll(const std::vector<SoundConversion> &conv
                                         const ImportSettings &settings,
                                         const ConversionProgress &progress)
 {
-    std::vector<EncodedRecording> recordings;
-    const double perSound = 1.0 / double(conversions.size());
-    for (const SoundConversion &conversion : conversions) {
-        const double start = perSound * double(recordings.size());
-        recordings.push_back(importSound(conversion.source, settings, [&](double share) {
-            progress(start + perSound * share);
-        }));
-    }
-    return recordings;
+    std::vector<SoundFilePart> parts;
+    parts.reserve(conversions.size());
+    for (const SoundConversion &conversion : conversions)
+        parts.push_back({conversion.source, conversion.range});
+    return importSoundFiles(parts, settings, progress);
 }
 
 } // namespace

@@ -7,10 +7,11 @@
 #include <functional>
 #include <vector>
 
-// One sound file and the recording file it becomes.
+// A part of a sound file and the recording file it becomes.
 struct SoundConversion {
     QString source;
     QString target;
+    SoundSpan range = kWholeSound;
 };
 
 // The share of the whole conversion done, 0 to 1; may throw to stop it.

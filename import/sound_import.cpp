@@ -1,21 +1,10 @@
 #include "import/sound_import.h"
 
-#include "core/operation_error.h"
 #include "core/replacing_file.h"
-#include "image/image_format.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
-
-constexpr int64_t kMostSamples = kField24Limit - 1;
-
-// What the first reading tells: the part to keep and the gain to apply.
-struct SoundPlan {
-    SoundSpan kept{0, kMostSamples};
-    std::optional<double> gain;
-};
 
 ReadingProgress readingProgress(const ImportProgress &progress, double start, double share)
 {
@@ -26,66 +15,118 @@ ReadingProgress readingProgress(const ImportProgress &progress, double start, do
     };
 }
 
-SoundPlan measureSound(const QString &path, const ImportSettings &settings,
-                       const ReadingProgress &progress)
+ImportProgress partProgress(const ImportProgress &progress, double start, double share)
 {
-    SoundLevels levels(settings.trimBelowDbfs.value_or(kDefaultTrimDbfs));
-    readSoundFile(
-        path, kMostSamples, [&](std::span<const int16_t> samples) { levels.add(samples); },
-        progress);
-    SoundPlan plan;
-    if (settings.trimBelowDbfs) {
-        plan.kept = levels.audible();
-        if (plan.kept.count == 0)
-            throw OperationError(
-                QStringLiteral(
-                    "В файле %1 только тишина тише %2 дБ: после обрезки звука не остается")
-                    .arg(path, QString::number(*settings.trimBelowDbfs)));
-    }
-    if (settings.normalize)
-        plan.gain = gainToPeak(levels.peak(), kNormalizedPeakDbfs);
-    return plan;
+    if (!progress)
+        return {};
+    return [&progress, start, share](double done) { progress(start + share * done); };
 }
 
 } // namespace
 
+PartEncoder::PartEncoder(const PartPlan &plan, Encoding encoding)
+    : plan_(plan),
+      encoding_(encoding),
+      encoder_(encoding)
+{}
+
+void PartEncoder::add(std::span<const int16_t> samples)
+{
+    const bool faded = position_ < plan_.fades.in
+                       || position_ + int64_t(samples.size()) > plan_.kept.count - plan_.fades.out;
+    if (plan_.gain != 1 || faded) {
+        block_.assign(samples.begin(), samples.end());
+        if (plan_.gain != 1)
+            clipped_ += applyGain(block_, plan_.gain);
+        applyFades(block_, position_, plan_.kept.count, plan_.fades);
+        samples = block_;
+    }
+    position_ += static_cast<int64_t>(samples.size());
+    encoder_.add(samples);
+}
+
+EncodedRecording PartEncoder::finish()
+{
+    EncodedRecording recording;
+    recording.data = encoder_.finish();
+    recording.header = recordingHeaderOf(static_cast<int32_t>(encoder_.sampleCount()), encoding_,
+                                         static_cast<int32_t>(recording.data.size()));
+    recording.snrDb = encoder_.snrDb();
+    recording.clippedSamples = clipped_;
+    return recording;
+}
+
+EncodedRecording encodePart(const SoundSource &source, const PartPlan &plan, Encoding encoding,
+                            const ImportProgress &progress)
+{
+    PartEncoder encoder(plan, encoding);
+    source.read(
+        plan.kept, [&encoder](std::span<const int16_t> samples) { encoder.add(samples); },
+        readingProgress(progress, 0, 1));
+    return encoder.finish();
+}
+
+std::vector<EncodedRecording> importSounds(const std::vector<SoundPart> &parts,
+                                           const ImportSettings &settings,
+                                           const ImportProgress &progress)
+{
+    if (parts.empty())
+        return {};
+    const double perPart = 1.0 / double(parts.size());
+    const bool measured = std::any_of(parts.begin(), parts.end(), [&](const SoundPart &part) {
+        return needsMeasuring(part.range, settings);
+    });
+    // What each reading of a part takes of the work; a first reading of
+    // all parts, when they need it, takes half of it.
+    const double eachReading = measured ? perPart / 2 : perPart;
+    std::vector<PartLevels> levels;
+    for (const SoundPart &part : parts) {
+        const double start = eachReading * double(levels.size());
+        levels.push_back(needsMeasuring(part.range, settings)
+                             ? measurePart(*part.source, part.range, settings,
+                                           readingProgress(progress, start, eachReading))
+                             : unmeasuredPart(part.range));
+    }
+    int groupPeak = 0;
+    for (const PartLevels &part : levels)
+        groupPeak = std::max(groupPeak, part.peak);
+    std::vector<PartPlan> plans;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        plans.push_back(planPart(levels[i], settings, groupPeak));
+        const PartPlan &plan = plans.back();
+        if (plan.problem != PartProblem::None)
+            throw PartRefused(i, plan, partProblemText(plan, parts[i].source->name(), settings));
+    }
+
+    std::vector<EncodedRecording> recordings;
+    const double encodingStart = measured ? 0.5 : 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const double start = encodingStart + eachReading * double(i);
+        recordings.push_back(encodePart(*parts[i].source, plans[i], settings.encoding,
+                                        partProgress(progress, start, eachReading)));
+    }
+    return recordings;
+}
+
+std::vector<EncodedRecording> importSoundFiles(const std::vector<SoundFilePart> &parts,
+                                               const ImportSettings &settings,
+                                               const ImportProgress &progress)
+{
+    std::vector<SoundFileSource> sources;
+    sources.reserve(parts.size());
+    for (const SoundFilePart &part : parts)
+        sources.emplace_back(part.path);
+    std::vector<SoundPart> sourceParts;
+    sourceParts.reserve(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        sourceParts.push_back({&sources[i], parts[i].range});
+    return importSounds(sourceParts, settings, progress);
+}
+
 EncodedRecording importSound(const QString &path, const ImportSettings &settings,
                              const ImportProgress &progress)
 {
-    const bool measured = settings.normalize || settings.trimBelowDbfs;
-    const double readingShare = measured ? 0.5 : 1.0;
-    const SoundPlan plan =
-        measured ? measureSound(path, settings, readingProgress(progress, 0, readingShare))
-                 : SoundPlan{};
-
-    SoundEncoder encoder(settings.encoding);
-    int64_t position = 0; // of the part the sink is given
-    std::vector<int16_t> scaled;
-    readSoundFile(
-        path, kMostSamples,
-        [&](std::span<const int16_t> samples) {
-            const auto size = static_cast<int64_t>(samples.size());
-            const int64_t from = std::clamp(plan.kept.first - position, int64_t{0}, size);
-            const int64_t to = std::clamp(plan.kept.first + plan.kept.count - position, from, size);
-            position += size;
-            std::span<const int16_t> kept =
-                samples.subspan(static_cast<size_t>(from), static_cast<size_t>(to - from));
-            if (plan.gain) {
-                scaled.assign(kept.begin(), kept.end());
-                applyGain(scaled, *plan.gain);
-                kept = scaled;
-            }
-            encoder.add(kept);
-        },
-        readingProgress(progress, 1 - readingShare, readingShare));
-
-    EncodedRecording recording;
-    recording.data = encoder.finish();
-    recording.header =
-        recordingHeaderOf(static_cast<int32_t>(encoder.sampleCount()), settings.encoding,
-                          static_cast<int32_t>(recording.data.size()));
-    recording.snrDb = encoder.snrDb();
-    return recording;
+    return importSoundFiles({{path}}, settings, progress).front();
 }
 
 void writeRecordingFile(const QString &target, const EncodedRecording &recording)

@@ -8,14 +8,27 @@ namespace {
 
 constexpr double kFullScale = 32767;
 
-double amplitudeOf(double dbfs)
+long scaled(int16_t sample, double gain)
 {
-    return kFullScale * std::pow(10.0, dbfs / 20);
+    return std::lround(sample * gain);
+}
+
+bool clips(long sample)
+{
+    return sample > 32767 || sample < -32767;
 }
 
 } // namespace
 
-SoundLevels::SoundLevels(double thresholdDbfs) : threshold_(amplitudeOf(thresholdDbfs))
+std::span<const int16_t> partOf(std::span<const int16_t> block, int64_t position, SoundSpan span)
+{
+    const auto size = static_cast<int64_t>(block.size());
+    const int64_t from = std::clamp(span.first - position, int64_t{0}, size);
+    const int64_t to = std::clamp(span.end() - position, from, size);
+    return block.subspan(static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
+
+SoundLevels::SoundLevels(double thresholdDbfs) : threshold_(amplitudeOfDbfs(thresholdDbfs))
 {}
 
 void SoundLevels::add(std::span<const int16_t> samples)
@@ -46,13 +59,56 @@ SoundSpan audibleSpan(std::span<const int16_t> samples, double thresholdDbfs)
     return levels.audible();
 }
 
-double gainToPeak(int peak, double peakDbfs)
+double amplitudeOfDbfs(double dbfs)
 {
-    return peak == 0 ? 1.0 : amplitudeOf(peakDbfs) / peak;
+    return kFullScale * gainOfDb(dbfs);
 }
 
-void applyGain(std::span<int16_t> samples, double gain)
+double gainToPeak(int peak, double peakDbfs)
 {
-    for (int16_t &sample : samples)
-        sample = static_cast<int16_t>(std::clamp(std::lround(sample * gain), -32767L, 32767L));
+    return peak == 0 ? 1.0 : amplitudeOfDbfs(peakDbfs) / peak;
+}
+
+double gainOfDb(double db)
+{
+    return std::pow(10.0, db / 20);
+}
+
+int64_t applyGain(std::span<int16_t> samples, double gain)
+{
+    int64_t clipped = 0;
+    for (int16_t &sample : samples) {
+        const long louder = scaled(sample, gain);
+        clipped += clips(louder);
+        sample = static_cast<int16_t>(std::clamp(louder, -32767L, 32767L));
+    }
+    return clipped;
+}
+
+int64_t clippedByGain(std::span<const int16_t> samples, double gain)
+{
+    return std::count_if(samples.begin(), samples.end(),
+                         [gain](int16_t sample) { return clips(scaled(sample, gain)); });
+}
+
+void applyFades(std::span<int16_t> samples, int64_t position, int64_t length, Fades fades)
+{
+    // Only the samples within a fade change.
+    const auto fade = [&](size_t i) {
+        const int64_t at = position + static_cast<int64_t>(i);
+        const int64_t beforeEnd = length - 1 - at;
+        double level = 1;
+        if (at < fades.in)
+            level *= double(at) / double(fades.in);
+        if (beforeEnd < fades.out)
+            level *= double(beforeEnd) / double(fades.out);
+        samples[i] = static_cast<int16_t>(std::lround(samples[i] * level));
+    };
+    const auto size = static_cast<int64_t>(samples.size());
+    const int64_t rising = std::clamp(fades.in - position, int64_t{0}, size);
+    const int64_t fallingFrom = std::clamp(length - fades.out - position, rising, size);
+    for (int64_t i = 0; i < rising; ++i)
+        fade(static_cast<size_t>(i));
+    for (int64_t i = fallingFrom; i < size; ++i)
+        fade(static_cast<size_t>(i));
 }

@@ -189,6 +189,29 @@ TEST_F(SoundFileTest, RefusesWhatIsNoSoundInTheUsersWords)
     EXPECT_TRUE(refusalOf(kSpeechWav, 30000).contains("длиннее, чем помещается в образ"));
 }
 
+// A range of a sound file gives exactly the samples of the range that a
+// reading of the whole file gives, whatever the decoder's blocks.
+TEST_F(SoundFileTest, ARangeGivesItsSamplesExactly)
+{
+    const QString mp3 = makeSound({"-i", kSpeechWav, "-b:a", "64k"}, path("speech.mp3"));
+    for (const QString &file : {kSpeechWav, mp3}) {
+        SCOPED_TRACE(file.toStdString());
+        const std::vector<int16_t> all = readAllSamples(file, 1 << 24);
+        const auto count = int64_t(all.size());
+        const SoundSpan ranges[] = {{0, 1},         {1000, 5000},     {12345, 1},
+                                    {count - 7, 7}, {20000, 1 << 20}, {count, 10}};
+        for (const SoundSpan range : ranges) {
+            std::vector<int16_t> read;
+            SoundFileSource(file).read(range, [&read](std::span<const int16_t> samples) {
+                read.insert(read.end(), samples.begin(), samples.end());
+            });
+            const std::span<const int16_t> expected = partOf(all, 0, range);
+            EXPECT_EQ(read, std::vector<int16_t>(expected.begin(), expected.end()))
+                << range.first << "+" << range.count;
+        }
+    }
+}
+
 // The sound is encoded as it is read, in the decoder's parts: what comes out
 // is what encoding the whole sound at once gives, trimmed and normalised
 // alike.
@@ -208,7 +231,7 @@ TEST_F(SoundFileTest, ImportingEncodesTheSoundAsItIsRead)
     EXPECT_DOUBLE_EQ(plain.snrDb, encodingSnrDb(samples, Encoding::Adpcm, plain.data));
 
     ImportSettings settings;
-    settings.normalize = true;
+    settings.normalizing = Normalizing::Each;
     settings.trimBelowDbfs = kDefaultTrimDbfs;
     SoundLevels levels(kDefaultTrimDbfs);
     levels.add(samples);

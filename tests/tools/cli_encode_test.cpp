@@ -1,14 +1,19 @@
 #include "table/recording_file.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/recording_files.h"
 #include "tests/support/sound_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,23 @@ protected:
     }
 
     QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files, QDir::Name); }
+
+    // The samples of a 16-bit recording.
+    std::vector<int16_t> samplesOf(const QString &name) const
+    {
+        const QByteArray data = contentsOf(path(name)).mid(RecordingHeader::kSize);
+        std::vector<int16_t> samples(size_t(data.size() / 2));
+        std::memcpy(samples.data(), data.constData(), 2 * samples.size());
+        return samples;
+    }
+
+    static int peakOf(const std::vector<int16_t> &samples)
+    {
+        int peak = 0;
+        for (int16_t sample : samples)
+            peak = std::max(peak, std::abs(int{sample}));
+        return peak;
+    }
 
 private:
     QTemporaryDir dir_;
@@ -102,6 +124,51 @@ TEST_F(CliEncodeTest, OptionsChooseTheEncodingTheStepsAndThePlace)
     EXPECT_EQ(headerOf("trim20b.krd").sampleCount, headerOf("trim20.krd").sampleCount);
 }
 
+// The part and the steps: a range gives exactly its samples, a gain that
+// clips says how many samples it clips, fades start and end in silence,
+// and sounds normalised together keep their levels to each other.
+TEST_F(CliEncodeTest, TheStepsCutLevelAndFadeThePart)
+{
+    ASSERT_EQ(run({"--type", "pcm16", "-o", "whole.krd", "speech.wav"}).status, 0);
+    const CliRun part =
+        run({"--type", "pcm16", "--from", "0.2", "--to", "0:01.2", "-o", "part.krd", "speech.wav"});
+    ASSERT_EQ(part.status, 0) << part.err.toStdString();
+    EXPECT_EQ(headerOf("part.krd").sampleCount, 22050);
+    EXPECT_EQ(contentsOf(path("part.krd")).mid(RecordingHeader::kSize),
+              contentsOf(path("whole.krd")).mid(RecordingHeader::kSize + 2 * 4410, 2 * 22050));
+
+    const CliRun louder = run({"--gain", "12", "-o", "louder.krd", "speech.wav"});
+    ASSERT_EQ(louder.status, 0) << louder.err.toStdString();
+    EXPECT_TRUE(
+        louder.out.contains(QRegularExpression(", срезано усилением отсчетов: [1-9]\\d*\n$")))
+        << louder.out.toStdString();
+    EXPECT_FALSE(part.out.contains("срезано"));
+
+    ASSERT_EQ(run({"--type", "pcm16", "--fade-in", "50", "--fade-out", "100", "-o", "faded.krd",
+                   "speech.wav"})
+                  .status,
+              0);
+    const std::vector<int16_t> faded = samplesOf("faded.krd");
+    const std::vector<int16_t> whole = samplesOf("whole.krd");
+    ASSERT_EQ(faded.size(), whole.size());
+    EXPECT_EQ(faded.front(), 0);
+    EXPECT_EQ(faded.back(), 0);
+    EXPECT_EQ(std::vector(faded.begin() + 1103, faded.end() - 2205),
+              std::vector(whole.begin() + 1103, whole.end() - 2205));
+
+    QDir(path("")).mkdir("together");
+    ASSERT_EQ(run({"--type", "pcm16", "--normalize-together", "--out-dir", "together", "speech.wav",
+                   "bell.oga"})
+                  .status,
+              0);
+    ASSERT_EQ(run({"--type", "pcm16", "-o", "bell16.krd", "bell.oga"}).status, 0);
+    const int speechPeak = peakOf(samplesOf("together/speech.krd"));
+    const int bellPeak = peakOf(samplesOf("together/bell.krd"));
+    EXPECT_EQ(std::max(speechPeak, bellPeak), 32392);
+    EXPECT_NEAR(double(speechPeak) / bellPeak,
+                double(peakOf(whole)) / peakOf(samplesOf("bell16.krd")), 1e-3);
+}
+
 // Two sources that would write one recording are both named, with what to
 // do; --out-dir, given or not, is no cure and is not offered.
 TEST_F(CliEncodeTest, TwoSoundsOfOneNameAreNamedWithTheRecordingTheyWouldShare)
@@ -158,6 +225,34 @@ TEST_F(CliEncodeTest, RefusesBeforeWritingAnything)
         {{"--trim=loud", "bell.oga"}, 2, "неверное значение --trim: loud (нужно отрицательное"},
         {{"--trim", "abc", "bell.oga"}, 2, "неверное значение --trim: abc (нужно отрицательное"},
         {{"--trim", "0", "bell.oga"}, 2, "неверное значение --trim: 0 ("},
+        {{"--from", "abc", "bell.oga"},
+         2,
+         "неверное значение --from: abc (нужно время в секундах, 12.5, или в минутах и секундах, "
+         "1:02.5)"},
+        {{"--to", "1:60", "bell.oga"}, 2, "неверное значение --to: 1:60 (нужно время"},
+        {{"--from", "-1", "bell.oga"}, 2, "неверное значение --from: -1 (нужно время"},
+        {{"--from", "0:02", "--to", "1.5", "bell.oga"},
+         2,
+         "конец части (--to 1.5) не позже ее начала (--from 0:02)"},
+        {{"--to", "0", "bell.oga"}, 2, "конец части (--to 0) не позже ее начала (0)"},
+        {{"--from", "1", "bell.oga"}, 2, "начало части (--from 1) дальше конца звука bell.oga ("},
+        {{"--fade-in", "x", "bell.oga"},
+         2,
+         "неверное значение --fade-in: x (нужно целое число от 0 до 600000)"},
+        {{"--fade-out", "-5", "bell.oga"}, 2, "неверное значение --fade-out: -5 ("},
+        {{"--fade-in", "140", "bell.oga"},
+         2,
+         "нарастание (--fade-in 140) длиннее записи из звука bell.oga (139 мс)"},
+        {{"--from", "0.1", "--fade-out", "40", "bell.oga"},
+         2,
+         "затухание (--fade-out 40) длиннее записи из звука bell.oga (39 мс)"},
+        {{"--gain", "31", "bell.oga"},
+         2,
+         "неверное значение --gain: 31 (нужно число от -30 до 30)"},
+        {{"--gain", "loud", "bell.oga"}, 2, "неверное значение --gain: loud ("},
+        {{"--gain", "3", "--normalize-together", "bell.oga"},
+         2,
+         "--gain и --normalize-together не задаются вместе"},
         {{}, 2, "ЗВУК"},
     };
     for (const Case &c : cases) {

@@ -3,6 +3,7 @@
 #include "core/same_file.h"
 #include "import/recording_target.h"
 #include "import/sound_import.h"
+#include "tools/cli/cli_encode_options.h"
 #include "tools/cli/verbs.h"
 #include "tools/common/command_line.h"
 #include "tools/common/console_output.h"
@@ -18,29 +19,11 @@ namespace {
 const QString kAbout = QStringLiteral(
     "Переводит звуковые файлы (WAV, FLAC, MP3, Ogg, Opus, M4A, AIFF, звук видеофайла)\n"
     "в файлы записей: моно, 22050 отсчетов в секунду. Без -o и --out-dir запись\n"
-    "ИМЯ.krd ложится рядом со своим звуковым файлом. Если хоть один файл не\n"
-    "переводится, не пишется ни одна запись.");
+    "ИМЯ.krd ложится рядом со своим звуковым файлом. Звук проходит шаги по порядку:\n"
+    "часть (--from, --to), обрезка тишины, усиление или нормализация, нарастание\n"
+    "и затухание, кодирование. Если хоть один файл не переводится, не пишется ни\n"
+    "одна запись.");
 const QString kInput = QStringLiteral("ЗВУК");
-constexpr double kLeastTrimDbfs = -120;
-
-struct Job {
-    QString source;
-    QString target;
-    EncodedRecording recording;
-};
-
-Encoding encodingNamed(const CommandLine &line, const QCommandLineOption &type)
-{
-    const QString name = line.value(type);
-    if (name == QLatin1String("adpcm"))
-        return Encoding::Adpcm;
-    if (name == QLatin1String("pcm8"))
-        return Encoding::Pcm8;
-    if (name == QLatin1String("pcm16"))
-        return Encoding::Pcm16;
-    line.refuse(
-        QStringLiteral("неизвестный тип кодирования %1: нужен adpcm, pcm8 или pcm16").arg(name));
-}
 
 QStringList targetsOf(const QStringList &inputs, const QString &output, const QString &outDir)
 {
@@ -97,13 +80,17 @@ QString snrText(double snrDb)
                              : QStringLiteral("ОСШ %1 дБ").arg(snrDb, 0, 'f', 1);
 }
 
-void report(const Job &job)
+// A gain that clips says how much, never silently.
+void report(const QString &source, const QString &target, const EncodedRecording &recording)
 {
-    printOut(QStringLiteral("%1 -> %2: %3 с, %4 байт, %5")
-                 .arg(job.source, job.target)
-                 .arg(job.recording.header.sampleCount / double(kRecordingSampleRate), 0, 'f', 2)
-                 .arg(job.recording.data.size())
-                 .arg(snrText(job.recording.snrDb)));
+    QString line = QStringLiteral("%1 -> %2: %3 с, %4 байт, %5")
+                       .arg(source, target)
+                       .arg(recording.header.sampleCount / double(kRecordingSampleRate), 0, 'f', 2)
+                       .arg(recording.data.size())
+                       .arg(snrText(recording.snrDb));
+    if (recording.clippedSamples > 0)
+        line += QStringLiteral(", срезано усилением отсчетов: %1").arg(recording.clippedSamples);
+    printOut(line);
 }
 
 } // namespace
@@ -111,18 +98,7 @@ void report(const Job &job)
 int runEncode(const QStringList &args)
 {
     CommandLine line(QStringLiteral("soundloader-cli encode"), kAbout);
-    const QCommandLineOption type =
-        line.addValue(QStringLiteral("type"), QStringLiteral("ТИП"),
-                      QStringLiteral("кодирование: adpcm (АДИКМ, по умолчанию), pcm8 или pcm16"),
-                      QStringLiteral("adpcm"));
-    const QCommandLineOption normalize = line.addFlag(
-        QStringLiteral("normalize"), QStringLiteral("поднять пик громкости до -0.1 дБ"));
-    const QCommandLineOption trim = line.addOptionalValue(
-        QStringLiteral("trim"), QStringLiteral("ДБ"),
-        QStringLiteral("обрезать тишину по краям: тише ДБ дБ (--trim=-40 или --trim -40;\n"
-                       "просто --trim: %1)")
-            .arg(kDefaultTrimDbfs),
-        QString::number(kDefaultTrimDbfs));
+    const SoundStepOptions steps(line);
     const QCommandLineOption output =
         line.addValue(QStringLiteral("o"), QStringLiteral("ЗАПИСЬ.krd"),
                       QStringLiteral("файл записи (только для одного звукового файла)"));
@@ -132,11 +108,8 @@ int runEncode(const QStringList &args)
         QStringLiteral("force"), QStringLiteral("заменять файлы записей, которые уже есть"));
     line.addArgument(kInput, QStringLiteral("звуковые файлы"), Arity::OneOrMore);
     return line.run(args, [&] {
-        ImportSettings settings;
-        settings.encoding = encodingNamed(line, type);
-        settings.normalize = line.isSet(normalize);
-        if (line.isSet(trim))
-            settings.trimBelowDbfs = line.decibels(trim, kLeastTrimDbfs);
+        const ImportSettings settings = steps.settings(line);
+        const SoundSpan range = steps.range(line);
         const QStringList inputs = line.arguments(kInput);
         if (line.isSet(output) && line.isSet(outDir))
             line.refuse(QStringLiteral("-o и --out-dir не задаются вместе"));
@@ -147,12 +120,19 @@ int runEncode(const QStringList &args)
         const QStringList targets = targetsOf(inputs, line.value(output), line.value(outDir));
         checkTargets(inputs, targets, line.value(outDir), line.isSet(force));
 
-        std::vector<Job> jobs;
-        for (qsizetype i = 0; i < inputs.size(); ++i)
-            jobs.push_back({inputs[i], targets[i], importSound(inputs[i], settings)});
-        for (const Job &job : jobs) {
-            writeRecordingFile(job.target, job.recording);
-            report(job);
+        std::vector<SoundFilePart> parts;
+        for (const QString &input : inputs)
+            parts.push_back({input, range});
+        std::vector<EncodedRecording> recordings;
+        try {
+            recordings = importSoundFiles(parts, settings);
+        } catch (const PartRefused &refused) {
+            steps.refusePart(line, refused, inputs);
+        }
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const EncodedRecording &recording = recordings[static_cast<size_t>(i)];
+            writeRecordingFile(targets[i], recording);
+            report(inputs[i], targets[i], recording);
         }
         return kExitOk;
     });

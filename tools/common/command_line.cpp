@@ -4,6 +4,7 @@
 #include "tools/common/console_output.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -266,15 +267,41 @@ double CommandLine::decibels(const QCommandLineOption &option, double least) con
     return number;
 }
 
-double CommandLine::numberOf(const QCommandLineOption &option, const QString &need) const
+double CommandLine::number(const QCommandLineOption &option, double least, double most) const
 {
-    const QString given = value(option);
+    const QString need = QStringLiteral("нужно число от %1 до %2").arg(least).arg(most);
+    const double number = numberOf(option, need);
+    if (!(number >= least && number <= most))
+        refuseValue(option, need);
+    return number;
+}
+
+double CommandLine::time(const QCommandLineOption &option) const
+{
+    static const QRegularExpression moment(QStringLiteral(R"(^(?:(\d+):)?(\d+(?:\.\d+)?)$)"));
+    const QRegularExpressionMatch parts = moment.match(givenValue(option));
+    const bool minutes = parts.hasCaptured(1);
+    const double seconds = parts.captured(2).toDouble();
+    if (!parts.hasMatch() || (minutes && seconds >= 60))
+        refuseValue(option, QStringLiteral("нужно время в секундах, 12.5, или в минутах и "
+                                           "секундах, 1:02.5"));
+    return parts.captured(1).toDouble() * 60 + seconds;
+}
+
+QString CommandLine::givenValue(const QCommandLineOption &option) const
+{
+    QString given = value(option);
     if (given.isEmpty())
         refuse((isSet(option) ? QStringLiteral("не указано значение параметра ")
                               : QStringLiteral("не указан параметр "))
                + dashed(option.names().constLast()));
+    return given;
+}
+
+double CommandLine::numberOf(const QCommandLineOption &option, const QString &need) const
+{
     bool number = false;
-    const double read = given.toDouble(&number);
+    const double read = givenValue(option).toDouble(&number);
     if (!number || !std::isfinite(read))
         refuseValue(option, need);
     return read;

@@ -93,6 +93,10 @@ public:
     double seconds(const QCommandLineOption &option, double most) const; // above 0, up to most
     int integer(const QCommandLineOption &option, int least, int most) const;
     double decibels(const QCommandLineOption &option, double least) const; // least up to below 0
+    double number(const QCommandLineOption &option, double least, double most) const;
+    // A moment of a sound in seconds, given as seconds ("12.5") or as
+    // minutes and seconds ("1:02.5").
+    double time(const QCommandLineOption &option) const;
     DeviceModel model(const QCommandLineOption &option) const;
     std::optional<DeviceModel> modelOrAuto(const QCommandLineOption &option) const; // none: auto
     QString argument(const QString &name) const; // empty when an optional one is not given
@@ -124,6 +128,8 @@ private:
     const OptionalValue *optionalValueNamed(const QString &name) const;
     void takeArguments();
     bool takesValue(const QString &name) const;
+    // The option's value; refuses a missing one.
+    QString givenValue(const QCommandLineOption &option) const;
     // The option's value as a number; refuses a value that is none, saying
     // what is wanted (need: "нужно целое число от 1 до 3").
     double numberOf(const QCommandLineOption &option, const QString &need) const;
