@@ -30,10 +30,14 @@ bool hasSoundSuffix(const QString &path)
     return kSoundSuffixes.contains(suffixOf(path));
 }
 
-QString soundFilesFilter()
+QString addDialogFilters()
 {
-    QStringList patterns;
+    QStringList sounds;
     for (const QString &suffix : kSoundSuffixes)
-        patterns << QStringLiteral("*.") + suffix;
-    return QStringLiteral("Звуковые файлы (%1)").arg(patterns.join(QLatin1Char(' ')));
+        sounds << QStringLiteral("*.") + suffix;
+    const QString soundPatterns = sounds.join(QLatin1Char(' '));
+    return QStringList{QStringLiteral("Записи и звуковые файлы (*.krd %1)").arg(soundPatterns),
+                       QStringLiteral("Записи (*.krd)"),
+                       QStringLiteral("Звуковые файлы (%1)").arg(soundPatterns)}
+        .join(QStringLiteral(";;"));
 }

@@ -12,5 +12,5 @@ AddedFileKind droppedFileKindOf(const QString &path);
 // Whether a name ends as the sound files the add dialog offers.
 bool hasSoundSuffix(const QString &path);
 
-// The add dialog's filter for sound files.
-QString soundFilesFilter();
+// The add dialog's filters: every file it takes, then recordings, then sounds.
+QString addDialogFilters();

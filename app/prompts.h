@@ -26,12 +26,15 @@ public:
     };
 
     struct FileDialog {
-        QString title;         // empty: the platform's default title
-        QString filter;        // Qt filter text, e.g. "*.krd (*.krd)"
-        QString folder;        // initial folder; empty: the current one
-        QString defaultSuffix; // added to a typed name without one
+        QString title;          // empty: the platform's default title
+        QString filter;         // Qt filter text, e.g. "*.krd (*.krd)"
+        QString selectedFilter; // one of filter's, chosen as it opens; empty: the first
+        QString folder;         // initial folder; empty: the current one
+        QString defaultSuffix;  // added to a typed name without one
         bool confirmOverwrite = false;
-        QString place; // the name its folder is remembered by; empty: not remembered
+        QString place; // the name its folder and filter are remembered by; empty: not remembered
+        // Told the filter chosen when the user confirms a choice; may be empty.
+        std::function<void(const QString &filter)> filterChosen;
     };
 
     // Runs once while an open dialog is still on screen, when the user has

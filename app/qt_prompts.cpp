@@ -105,16 +105,25 @@ void configure(QFileDialog &box, const Prompts::FileDialog &dialog, const QWidge
     if (!dialog.title.isEmpty())
         box.setWindowTitle(dialog.title);
     box.setNameFilter(dialog.filter);
+    if (!dialog.selectedFilter.isEmpty())
+        box.selectNameFilter(dialog.selectedFilter);
     if (!dialog.folder.isEmpty())
         box.setDirectory(dialog.folder);
     box.setDefaultSuffix(dialog.defaultSuffix);
     box.setOption(QFileDialog::DontConfirmOverwrite, !dialog.confirmOverwrite);
 }
 
-QString chosenFile(QFileDialog &box)
+void tellFilter(const QFileDialog &box, const Prompts::FileDialog &dialog)
+{
+    if (dialog.filterChosen)
+        dialog.filterChosen(box.selectedNameFilter());
+}
+
+QString chosenFile(QFileDialog &box, const Prompts::FileDialog &dialog)
 {
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return {};
+    tellFilter(box, dialog);
     return box.selectedFiles().constFirst();
 }
 
@@ -142,7 +151,10 @@ Prompts::Answer QtPrompts::message(const Message &message)
 
 bool QtPrompts::openFiles(const FileDialog &dialog, const AcceptStep &accept)
 {
-    AcceptingFileDialog box(window_, accept);
+    AcceptingFileDialog box(window_, [&](const QStringList &files) {
+        tellFilter(box, dialog);
+        accept(files);
+    });
     configure(box, dialog, window_);
     box.setFileMode(QFileDialog::ExistingFiles);
     return box.exec() == QDialog::Accepted;
@@ -153,7 +165,7 @@ QString QtPrompts::openFile(const FileDialog &dialog)
     QFileDialog box(window_);
     configure(box, dialog, window_);
     box.setFileMode(QFileDialog::ExistingFile);
-    return chosenFile(box);
+    return chosenFile(box, dialog);
 }
 
 QString QtPrompts::saveFile(const FileDialog &dialog)
@@ -161,7 +173,7 @@ QString QtPrompts::saveFile(const FileDialog &dialog)
     QFileDialog box(window_);
     configure(box, dialog, window_);
     box.setAcceptMode(QFileDialog::AcceptSave);
-    return chosenFile(box);
+    return chosenFile(box, dialog);
 }
 
 QString QtPrompts::chooseFolder(const FileDialog &dialog)
@@ -170,5 +182,5 @@ QString QtPrompts::chooseFolder(const FileDialog &dialog)
     configure(box, dialog, window_);
     box.setFileMode(QFileDialog::Directory);
     box.setOption(QFileDialog::ShowDirsOnly);
-    return chosenFile(box);
+    return chosenFile(box, dialog);
 }

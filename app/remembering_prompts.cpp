@@ -7,9 +7,14 @@
 
 namespace {
 
-QString keyOf(const Prompts::FileDialog &dialog)
+QString folderKeyOf(const Prompts::FileDialog &dialog)
 {
     return QStringLiteral("folders/") + dialog.place;
+}
+
+QString filterKeyOf(const Prompts::FileDialog &dialog)
+{
+    return QStringLiteral("filters/") + dialog.place;
 }
 
 } // namespace
@@ -47,22 +52,36 @@ QString RememberingPrompts::chooseFolder(const FileDialog &dialog)
     return folder;
 }
 
-// A folder that has gone since is no place to open in.
+// A folder that has gone since is no place to open in, and a filter the
+// dialog no longer offers none to choose. Only a dialog with a choice of
+// filters has one to remember.
 Prompts::FileDialog RememberingPrompts::placed(const FileDialog &dialog)
 {
     FileDialog shown = dialog;
     if (dialog.place.isEmpty())
         return shown;
-    const QString folder = ProgramSettings().value(keyOf(dialog)).toString();
+    const ProgramSettings settings;
+    const QString folder = settings.value(folderKeyOf(dialog)).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         shown.folder = folder;
+    const QStringList filters = dialog.filter.split(QStringLiteral(";;"));
+    if (filters.size() < 2)
+        return shown;
+    const QString filter = settings.value(filterKeyOf(dialog)).toString();
+    if (filters.contains(filter))
+        shown.selectedFilter = filter;
+    shown.filterChosen = [dialog](const QString &chosen) {
+        ProgramSettings().setValue(filterKeyOf(dialog), chosen);
+        if (dialog.filterChosen)
+            dialog.filterChosen(chosen);
+    };
     return shown;
 }
 
 void RememberingPrompts::remember(const FileDialog &dialog, const QString &folder)
 {
     if (!dialog.place.isEmpty())
-        ProgramSettings().setValue(keyOf(dialog), folder);
+        ProgramSettings().setValue(folderKeyOf(dialog), folder);
 }
 
 QString RememberingPrompts::folderOf(const QString &file)

@@ -40,7 +40,7 @@ void TFmain::createTableComponents()
     setAcceptDrops(true);
 
     // The home folder stands in for the root of the system drive.
-    OD.filter = QStringLiteral("*.krd (*.krd);;") + soundFilesFilter();
+    OD.filter = addDialogFilters();
     OD.folder = QDir::homePath();
     OD.place = QStringLiteral("recordings");
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +37,11 @@ public:
     QStringList boxes;
     QStringList foreignBoxes; // boxes not shown by the window's prompts
     QSet<QString> fontFamilies;
+    // The file dialog's filters, and the one it opened with.
+    QStringList filters;
+    QString openedWithFilter;
+    // Chosen from the list of filters before the names are typed.
+    QString filterToChoose;
 
 private:
     void answerModalDialog()
@@ -53,6 +59,12 @@ private:
                 return;
             }
             typedInto_ = dialog;
+            filters = dialog->nameFilters();
+            openedWithFilter = dialog->selectedNameFilter();
+            if (!filterToChoose.isEmpty()) {
+                auto *list = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                list->setCurrentIndex(list->findText(filterToChoose));
+            }
             QApplication::setActiveWindow(dialog);
             field->setFocus();
             QTest::keyClicks(field, typed_);
@@ -132,4 +144,29 @@ TEST_F(AddDialogTest, EveryNameTypedReachesTheAddingAndAMissingOneIsReported)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(user.fontFamilies, QSet<QString>{window->font().family()});
     }
+}
+
+// The dialog offers every file the program takes first, then recordings,
+// then sounds, and opens with the filter the user last chose.
+TEST_F(AddDialogTest, TheFilterLastChosenIsChosenAgain)
+{
+    {
+        DialogUser user("a.krd", {});
+        window->B_addClick();
+        ASSERT_EQ(user.filters.size(), 3);
+        EXPECT_TRUE(user.filters[0].startsWith("Записи и звуковые файлы (*.krd *.wav "));
+        EXPECT_EQ(user.filters[1], "Записи (*.krd)");
+        EXPECT_TRUE(user.filters[2].startsWith("Звуковые файлы (*.wav "));
+        EXPECT_EQ(user.openedWithFilter, user.filters[0]);
+    }
+    {
+        DialogUser user("b.krd", {});
+        user.filterToChoose = "Записи (*.krd)";
+        window->B_addClick();
+    }
+    EXPECT_EQ(paths(), (QStringList{dir.filePath("a.krd"), dir.filePath("b.krd")}));
+    window = std::make_unique<TFmain>();
+    DialogUser user("a.krd", {});
+    window->B_addClick();
+    EXPECT_EQ(user.openedWithFilter, "Записи (*.krd)");
 }

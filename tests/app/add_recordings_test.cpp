@@ -10,7 +10,13 @@ TEST_F(AddRecordingsTest, ChosenFilesAreAddedInTheDialogsOrderWithARefreshAfterE
     window->B_addClick();
 
     ASSERT_EQ(prompts.dialogs.size(), 1u);
-    EXPECT_TRUE(prompts.dialogs[0].filter.startsWith("*.krd (*.krd);;Звуковые файлы (*.wav "));
+    const QStringList filters = prompts.dialogs[0].filter.split(";;");
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters[0].startsWith("Записи и звуковые файлы (*.krd *.wav *.flac *.mp3 "));
+    EXPECT_EQ(filters[1], "Записи (*.krd)");
+    EXPECT_TRUE(filters[2].startsWith("Звуковые файлы (*.wav *.flac *.mp3 "));
+    EXPECT_EQ(filters[0].mid(filters[0].indexOf("*.wav")),
+              filters[2].mid(filters[2].indexOf("*.wav")));
     EXPECT_EQ(prompts.dialogs[0].folder, QDir::homePath());
     EXPECT_EQ(column(ColFileName), (QStringList{"c.krd", "a.krd", "b.krd"}));
     EXPECT_EQ(column(ColNumber), (QStringList{"1", "2", "3"}));

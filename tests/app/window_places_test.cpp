@@ -66,3 +66,28 @@ TEST_F(WindowPlacesTest, EachDialogOpensWhereTheUserLastWasWithItAlsoAfterAResta
     window->GetListBtnClick();
     EXPECT_EQ(prompts.dialogs.back().folder, "");
 }
+
+// The add dialog opens with the filter last chosen in it, also after a
+// restart; a dialog cancelled leaves the choice as it was.
+TEST_F(WindowPlacesTest, TheAddDialogOpensWithTheFilterLastChosen)
+{
+    const QStringList filters = window->OD.filter.split(";;");
+    ASSERT_EQ(filters.size(), 3);
+    prompts.choices = {{recording("a.krd")}, {}, {recording("b.krd")}};
+    prompts.filters = {filters[2]};
+    window->B_addClick();
+    window->B_addClick();
+    window->B_addClick();
+    ASSERT_EQ(prompts.dialogs.size(), 3u);
+    EXPECT_EQ(prompts.dialogs[0].selectedFilter, "");
+    EXPECT_EQ(prompts.dialogs[1].selectedFilter, filters[2]);
+    EXPECT_EQ(prompts.dialogs[2].selectedFilter, filters[2]);
+
+    window->close();
+    window = std::make_unique<TFmain>(&prompts);
+    window->B_addClick();
+    EXPECT_EQ(prompts.dialogs.back().selectedFilter, filters[2]);
+    // The list dialog keeps its own.
+    window->GetListBtnClick();
+    EXPECT_EQ(prompts.dialogs.back().selectedFilter, "");
+}

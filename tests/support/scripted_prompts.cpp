@@ -19,6 +19,16 @@ QStringList ScriptedPrompts::nextChoice(const FileDialog &dialog)
         return {};
     QStringList choice = choices.front();
     choices.pop_front();
+    if (choice.isEmpty() || !dialog.filterChosen)
+        return choice;
+    QString filter = dialog.selectedFilter.isEmpty()
+                         ? dialog.filter.section(QStringLiteral(";;"), 0, 0)
+                         : dialog.selectedFilter;
+    if (!filters.empty()) {
+        filter = filters.front();
+        filters.pop_front();
+    }
+    dialog.filterChosen(filter);
     return choice;
 }
 

@@ -18,6 +18,9 @@ public:
     std::deque<Answer> answers;
     // One entry per dialog; an empty list cancels it.
     std::deque<QStringList> choices;
+    // The filter each confirmed dialog leaves chosen; with none left, the
+    // one it opened with.
+    std::deque<QString> filters;
     // Runs while each message is shown, before it is answered.
     std::function<void(const Message &)> whileShown;
 
