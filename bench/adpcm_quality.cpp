@@ -1,7 +1,9 @@
 // Compares ADPCM encodings of one sound: reads 16-bit mono samples at
 // 22050 per second (raw, little-endian), encodes them with our search and
 // greedy encoders, and prints each one's signal-to-noise ratio as the
-// device plays it back and our search's encoding time. Further raw files
+// device plays it back and the time our search took in this process: the
+// wall time, the processor time of all its threads added up, and how many
+// threads searched side by side. Further raw files
 // given as NAME=FILE are other encoders' decoded output, compared with the
 // source the same way.
 //   adpcm_quality SOURCE.raw [--paths N] [NAME=DECODED.raw...]
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -64,12 +67,15 @@ int main(int argc, char **argv)
         }
     }
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t processorStart = std::clock(); // every thread of the process
     const QByteArray searched = encodeAdpcm(source, width);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double processorSeconds = double(std::clock() - processorStart) / CLOCKS_PER_SEC;
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     std::printf("samples %zu\n", source.size());
-    std::printf("search %.3f dB in %.3f s\n", encodingSnrDb(source, Encoding::Adpcm, searched),
-                took.count());
+    std::printf("search %.3f dB\n", encodingSnrDb(source, Encoding::Adpcm, searched));
+    std::printf("search time %.3f s wall, %.3f s processor, %u threads\n", wall.count(),
+                processorSeconds, adpcmSearchThreads());
     std::printf("greedy %.3f dB\n",
                 encodingSnrDb(source, Encoding::Adpcm, encodeAdpcmGreedy(source)));
     for (const auto &[name, path] : others)

@@ -10,10 +10,15 @@
 #     blocks (8192 bytes) plain, at -trellis 8 and at -trellis 16, each as
 #     FFmpeg's own decoder plays it back; then the worst and the mean margin
 #     of ours over -trellis 16;
-#  2. speed: 60 s of those clips one after another, our encoder's own time
-#     against a whole FFmpeg -trellis 8 process (medians of ROUNDS, default
-#     5), and a whole soundloader-cli encode from a FLAC file (read,
-#     resample, encode, write);
+#  2. speed: 60 s of those clips one after another (medians of ROUNDS,
+#     default 5), each side's wall time and processor time (all its threads
+#     added up): our encoder alone, in process, searching on as many threads
+#     as it uses (one a processor, at least two), against a whole FFmpeg
+#     -trellis 8 process (start, read, encode on one thread, write); the
+#     goal is ours at most 0.12 of FFmpeg's wall time, and the processor
+#     time ratio is given beside it; then the wall time of a whole
+#     soundloader-cli encode from a FLAC file (read, resample, encode,
+#     write);
 #  3. peak memory of soundloader-cli encode on a 10-minute FLAC file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -69,7 +74,8 @@ repeat_raw() { # all, seconds, output
   truncate -s $((2 * 22050 * $2)) "$3"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds_of() { /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -n 1; }
+# "WALL PROCESSOR" of a whole process, in seconds.
+times_of() { /usr/bin/time -f '%e %U %S' "$@" 2>&1 >/dev/null | tail -n 1 | awk '{ print $1, $2 + $3 }'; }
 
 declare -A summary
 for set in soxr swr; do
@@ -98,20 +104,29 @@ for set in soxr swr; do
   repeat_raw "$work/$set.all.raw" 600 "$work/ten.raw"
   ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/minute.raw" "$work/minute.flac"
   ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/ten.raw" "$work/ten.flac"
-  ours=() t8=() whole=()
+  # Per turn: "OURS_WALL OURS_PROCESSOR T8_WALL T8_PROCESSOR WHOLE_WALL".
+  : >"$work/turns"
   for _ in $(seq "$rounds"); do
-    ours+=("$("$quality" "$work/minute.raw" | sed -n 's/^search .* in \([0-9.]*\) s$/\1/p')")
-    t8+=("$(seconds_of ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/minute.raw" \
-      -c:a adpcm_ima_wav -block_size 8192 -trellis 8 "$work/t8.wav")")
-    whole+=("$(seconds_of "$cli" encode --force -o "$work/minute.krd" "$work/minute.flac")")
+    # "search time W s wall, P s processor, N threads"
+    read -r wall processor threads < <("$quality" "$work/minute.raw" |
+      sed -n 's/^search time \([0-9.]*\) s wall, \([0-9.]*\) s processor, \([0-9]*\) threads$/\1 \2 \3/p')
+    t8=$(times_of ffmpeg -v error -nostdin -y -f s16le -ar 22050 -ac 1 -i "$work/minute.raw" \
+      -c:a adpcm_ima_wav -block_size 8192 -trellis 8 "$work/t8.wav")
+    whole=$(times_of "$cli" encode --force -o "$work/minute.krd" "$work/minute.flac")
+    echo "$wall $processor $t8 ${whole%% *}" >>"$work/turns"
   done
-  ours_median=$(printf '%s\n' "${ours[@]}" | median)
-  t8_median=$(printf '%s\n' "${t8[@]}" | median)
+  read -r ours_wall ours_processor t8_wall t8_processor whole < <(
+    for column in 1 2 3 4 5; do cut -d ' ' -f "$column" "$work/turns" | median; done | paste -sd ' ')
+  ratio() { awk "BEGIN { printf \"%.3f\", $1 / $2 }"; }
   echo
-  echo "2. 60 s of these clips, medians of $rounds turns"
-  echo "   our encoder:             ${ours_median} s"
-  echo "   FFmpeg -trellis 8:       ${t8_median} s  (ours / FFmpeg's: $(awk "BEGIN { printf \"%.3f\", $ours_median / $t8_median }"))"
-  echo "   soundloader-cli encode:  $(printf '%s\n' "${whole[@]}" | median) s (read, resample, encode, write)"
+  echo "2. 60 s of these clips, medians of $rounds turns (processor: the time of all threads added up)"
+  printf '   %-54s %8s %10s\n' "" wall processor
+  printf '   %-54s %6s s %8s s\n' "our encoder, in process, searching on $threads threads" \
+    "$ours_wall" "$ours_processor" \
+    "FFmpeg -trellis 8, the whole process, encoding on 1" "$t8_wall" "$t8_processor"
+  printf '   %-54s %8s %10s  (goal: wall at most 0.120)\n' "ours / FFmpeg's" \
+    "$(ratio "$ours_wall" "$t8_wall")" "$(ratio "$ours_processor" "$t8_processor")"
+  echo "   soundloader-cli encode, the whole process (read, resample, encode, write): $whole s wall"
   echo
   echo "3. soundloader-cli encode of 10 minutes of them: peak memory" \
     "$(/usr/bin/time -f %M "$cli" encode --force -o "$work/ten.krd" "$work/ten.flac" 2>&1 >/dev/null | tail -n 1) kB"

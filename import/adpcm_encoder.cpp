@@ -16,12 +16,6 @@ namespace {
 // small part of it, short enough that a few seconds of sound keep both
 // processors busy.
 constexpr int64_t kSegmentSamples = int64_t{1} << 16;
-// Segments searched at once: one a processor, and at least two, so that
-// the joins and the decoding of what comes next overlap a search.
-size_t segmentsInFlight()
-{
-    return std::max(2U, std::thread::hardware_concurrency());
-}
 constexpr int64_t kProgressInterval = int64_t{1} << 16;
 
 int64_t squared(int64_t value)
@@ -30,6 +24,13 @@ int64_t squared(int64_t value)
 }
 
 } // namespace
+
+// At least two, so that the joins and the decoding of what comes next
+// overlap a search.
+unsigned adpcmSearchThreads()
+{
+    return std::max(2U, std::thread::hardware_concurrency());
+}
 
 // The sound cut into segments of kSegmentSamples, each searched from the
 // decoder's initial state on a thread of its own. The searches are joined in
@@ -155,7 +156,7 @@ private:
     }
 
     const AdpcmSearchWidth width_;
-    const size_t inFlightAtMost_ = segmentsInFlight();
+    const size_t inFlightAtMost_ = adpcmSearchThreads();
     std::vector<int16_t> filling_; // the samples of the segment to come
     std::deque<Segment> inFlight_;
     std::unique_ptr<AdpcmSearch> chain_;

@@ -45,6 +45,10 @@ private:
     std::unique_ptr<Segments> segments_;
 };
 
+// How many segments of a long sound are searched side by side, each on a
+// thread of its own: one a processor, and at least two.
+unsigned adpcmSearchThreads();
+
 // The stream for all of samples at once.
 QByteArray encodeAdpcm(std::span<const int16_t> samples, AdpcmSearchWidth width = {},
                        const EncodingProgress &progress = {});
