@@ -1,9 +1,13 @@
 // How long a table refresh takes over 10,000 recordings: the row pass alone
-// and the whole refresh of the window (layout, labels, grid), which must stay
-// well under one frame (16 ms).
+// and the whole refresh of the window, which must stay well under one frame
+// (16 ms): RefreshTable itself, then the events it leaves behind handled as
+// the event loop would (the grid's and the labels' layout and painting, on
+// the offscreen platform, into memory).
 #include "app/tfmain.h"
+#include "table/recording_grid.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -33,13 +37,34 @@ void BM_RefreshRows(benchmark::State &state)
 }
 BENCHMARK(BM_RefreshRows)->Unit(benchmark::kMillisecond);
 
+// Counts a widget's paintings, to show that the timed refresh paints.
+class PaintCount : public QObject
+{
+public:
+    int count = 0;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 void BM_WindowRefreshTable(benchmark::State &state)
 {
     TFmain window;
     fill(window.table());
     window.show();
-    for (auto _ : state)
+    QApplication::processEvents(); // the first showing is not a refresh
+    PaintCount gridPaints;
+    window.sgrid->viewport()->installEventFilter(&gridPaints);
+    for (auto _ : state) {
         window.RefreshTable();
+        QApplication::processEvents();
+    }
+    state.counters["grid_paints"] =
+        benchmark::Counter(gridPaints.count, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowRefreshTable)->Unit(benchmark::kMillisecond);
 
