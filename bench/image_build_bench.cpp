@@ -1,9 +1,12 @@
 // Building the full image of the 99-record model (99 recordings, 8.6 MB of
 // data, files in the page cache) against the I/O floor measured alongside it:
-// reading the same files twice and writing the image's length once with
-// plain large-block read/write. Each iteration runs both, in turns, and
-// the ratio is taken between their medians, so it holds up on a busy
-// machine. The goal is a ratio of at most 1.5.
+// reading the same files and writing the image's length once with plain
+// large-block read/write. The builder reads every file twice (a pass for
+// the checksum, which comes before the data, and a pass that copies), and
+// so does the floor the goal is set against (ratio2: at most 1.5); the
+// floor that reads them once (ratio1) shows what the second pass costs.
+// Each iteration runs the three, in turns, and the ratios are taken
+// between their medians, so they hold up on a busy machine.
 //
 // image_build_bench --write-recordings DIR writes the recordings and a list
 // of them (all.pls) into DIR and exits, for measuring the CLI on them.
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -126,35 +130,37 @@ void BM_BuildImageVersusIoFloor(benchmark::State &state)
     const qint64 length = BuildImage(table, image); // also warms the cache
     std::vector<char> buffer(1 << 20);
 
-    const auto floor = [&] {
-        for (int pass = 0; pass < 2; ++pass)
-            for (const QString &path : paths)
-                readWhole(path, buffer);
-        writeLength(floorFile, length, buffer);
+    const auto floorReading = [&](int passes) {
+        return [&, passes] {
+            for (int pass = 0; pass < passes; ++pass)
+                for (const QString &path : paths)
+                    readWhole(path, buffer);
+            writeLength(floorFile, length, buffer);
+        };
     };
-    const auto build = [&] { BuildImage(table, image); };
-
-    std::vector<double> floorSeconds;
-    std::vector<double> buildSeconds;
-    bool floorFirst = true;
+    enum { kBuild, kTwoPassFloor, kOnePassFloor, kCount };
+    const std::function<void()> work[kCount] = {[&] { BuildImage(table, image); }, floorReading(2),
+                                                floorReading(1)};
+    std::vector<double> seconds[kCount];
+    int first = 0;
     for (auto _ : state) {
-        // Each goes first every other time, so neither always meets the
-        // other's write-back.
-        if (floorFirst) {
-            floorSeconds.push_back(timed(floor));
-            buildSeconds.push_back(timed(build));
-        } else {
-            buildSeconds.push_back(timed(build));
-            floorSeconds.push_back(timed(floor));
+        // Each goes first in its turn, so none always meets another's
+        // write-back.
+        for (int i = 0; i < kCount; ++i) {
+            const int which = (first + i) % kCount;
+            seconds[which].push_back(timed(work[which]));
         }
-        floorFirst = !floorFirst;
-        state.SetIterationTime(buildSeconds.back());
+        first = (first + 1) % kCount;
+        state.SetIterationTime(seconds[kBuild].back());
     }
-    const double floorMedian = median(floorSeconds);
-    const double buildMedian = median(buildSeconds);
-    state.counters["floor_ms"] = 1000 * floorMedian;
+    const double buildMedian = median(seconds[kBuild]);
+    const double twoPassMedian = median(seconds[kTwoPassFloor]);
+    const double onePassMedian = median(seconds[kOnePassFloor]);
     state.counters["build_ms"] = 1000 * buildMedian;
-    state.counters["ratio"] = buildMedian / floorMedian;
+    state.counters["floor2_ms"] = 1000 * twoPassMedian;
+    state.counters["floor1_ms"] = 1000 * onePassMedian;
+    state.counters["ratio2"] = buildMedian / twoPassMedian;
+    state.counters["ratio1"] = buildMedian / onePassMedian;
     state.SetBytesProcessed(state.iterations() * length);
 }
 BENCHMARK(BM_BuildImageVersusIoFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
