@@ -37,14 +37,21 @@ protected:
 
 TEST_F(ImageRefusalTest, HeaderFieldsOutsideWhatTheDirectoryHolds)
 {
+    // The largest count that fits: its negation is 000001 in 24 bits, after
+    // the start address 40 (28 00); then the type and two zeros, and the end
+    // entry with the negated length of the region, -1056.
+    add("r%1.krd", {0, 16777215, 0, 0, {}});
+    expectBuilt();
+    EXPECT_EQ(contentsOf(image()).mid(4224, 13),
+              QByteArray::fromHex("2800 010000 00 0000 FFFF E0FBFF"));
+
     struct Case {
         int32_t dataLength;
         int32_t sampleCount;
-        const char *reason; // follows "Файл <path>"; empty: builds
+        const char *reason; // follows "Файл <path>"
     };
     for (const Case &c :
-         {Case{0, 16777215, ""},
-          Case{0, 16777216,
+         {Case{0, 16777216,
                ": число отсчетов 16777216 не помещается в образ (допустимо от 0 до 16777215)"},
           Case{0, -1, ": число отсчетов -1 не помещается в образ (допустимо от 0 до 16777215)"},
           Case{-1, 0, " - неверная длина данных: -1"},
@@ -53,10 +60,7 @@ TEST_F(ImageRefusalTest, HeaderFieldsOutsideWhatTheDirectoryHolds)
         clearTable();
         // A name that looks like a placeholder must come out as it is.
         const QString file = add("r%2.krd", {c.dataLength, c.sampleCount, 0, 0, {}});
-        if (*c.reason)
-            expectRefused(QStringLiteral("Файл ") + file + QString::fromUtf8(c.reason));
-        else
-            expectBuilt();
+        expectRefused(QStringLiteral("Файл ") + file + QString::fromUtf8(c.reason));
     }
 }
 

@@ -39,9 +39,21 @@ TEST(PortSelector, ClosesUpOnceThePickedPortIsCurrent)
     EXPECT_EQ(closedOn.size(), 2);
 }
 
-// Destroying a window hides its selector after the window's own state is gone.
+// Destroying a window hides its selector after the window's own state is
+// gone, its list dropped down or not: the close-up, which works on that
+// state, must not follow.
 TEST_F(WindowTest, AShownWindowGoesWithoutRunningTheCloseUp)
 {
-    window->show();
-    window.reset();
+    for (const bool droppedDown : {false, true}) {
+        SCOPED_TRACE(droppedDown ? "dropped down" : "closed");
+        auto shown = std::make_unique<TFmain>(&prompts);
+        int closeUps = 0;
+        QObject::connect(shown->ComSelect, &PortSelector::closeUp, [&] { ++closeUps; });
+        shown->show();
+        if (droppedDown)
+            shown->ComSelect->showPopup();
+        shown.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(closeUps, 0);
+    }
 }
