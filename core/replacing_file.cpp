@@ -1,6 +1,7 @@
 #include "core/replacing_file.h"
 
 #include "core/file_errors.h"
+#include "core/operation_error.h"
 #include "core/write_all.h"
 
 #include <QFileInfo>
@@ -114,12 +115,16 @@ void ReplacingFile::commitBeside()
 
 // What makes the file longer is written first: a disk without room for it
 // fails the commit before the old contents are touched, and the file is cut
-// back to its old length.
+// back to its old length. Should the overwriting fail after that, the old
+// contents are put back from a copy taken before.
 void ReplacingFile::commitInPlace()
 {
     const qint64 oldLength = inPlace_.size();
     const qint64 newLength = inPlaceContents_.size();
     const char *contents = inPlaceContents_.constData();
+    const QByteArray old = inPlace_.read(oldLength);
+    if (old.size() != oldLength)
+        throwFileError(FileAction::Read, target_, inPlace_.errorString());
     if (newLength > oldLength
         && !(inPlace_.seek(oldLength)
              && writeAll(inPlace_, contents + oldLength, newLength - oldLength))) {
@@ -128,11 +133,26 @@ void ReplacingFile::commitInPlace()
         fail(reason);
     }
     if (!inPlace_.seek(0) || !writeAll(inPlace_, contents, std::min(oldLength, newLength))
-        || !inPlace_.resize(newLength))
-        fail(inPlace_.errorString());
+        || !inPlace_.resize(newLength)) {
+        const QString reason = inPlace_.errorString();
+        if (!restoreInPlace(old))
+            throw OperationError(
+                fileErrorMessage(FileAction::Write, target_, reason)
+                + QStringLiteral(". Прежнее содержимое файла вернуть не удалось: файл испорчен"));
+        fail(reason);
+    }
     inPlace_.close();
     if (inPlace_.error() != QFileDevice::NoError)
         fail(inPlace_.errorString());
+}
+
+// Writes back what the overwriting reached, after cutting off what it
+// added, so that a disk that is full again has room for it.
+bool ReplacingFile::restoreInPlace(const QByteArray &old)
+{
+    const qint64 reached = std::min(inPlace_.pos(), qint64{old.size()});
+    return inPlace_.resize(old.size()) && inPlace_.seek(0)
+           && writeAll(inPlace_, old.constData(), reached);
 }
 
 void ReplacingFile::fail(const QString &reason) const

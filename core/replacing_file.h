@@ -16,8 +16,11 @@
 // commit() renames over it. The target is written in place instead where a
 // rename would change what the file is to others (it has more than one
 // name, or a new file in its folder gets another owner or group), and where
-// its folder takes no new file but the file itself may be written. A link
-// to the target is followed: the file it names is replaced.
+// its folder takes no new file but the file itself may be written; a
+// rewrite that fails there puts the old contents back from a copy kept
+// until it succeeds, and where even that fails its message says the file
+// is damaged. A link to the target is followed: the file it names is
+// replaced.
 class ReplacingFile
 {
 public:
@@ -32,6 +35,7 @@ private:
     void openInPlace();
     void commitBeside();
     void commitInPlace();
+    bool restoreInPlace(const QByteArray &old);
     [[noreturn]] void fail(const QString &reason) const;
 
     QString target_; // as the caller names it, for messages

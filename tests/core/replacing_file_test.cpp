@@ -98,6 +98,50 @@ TEST_F(ReplacingFileTest, AFileOfAnotherOwnerKeepsItsOwnerAndGroup)
     EXPECT_EQ(QFileInfo(target).groupId(), kSomeoneElse);
     EXPECT_EQ(files(), QStringList{"out.bkr"});
 }
+
+// A file with a hole takes room on its disk as the hole is written: on a
+// disk that is full but for a little, a rewrite in place grows the file and
+// then meets no room where it overwrites. Whatever made it write in place,
+// the old contents come back.
+TEST_F(ReplacingFileTest, InPlaceARewriteThatFailsAfterGrowingPutsTheOldContentsBack)
+{
+    const SmallDisk disk(path("disk"), 1 << 20);
+    if (!disk.problem().isEmpty())
+        GTEST_SKIP() << "no small disk here: " << disk.problem().toStdString();
+    QByteArray old("old list");
+    old.resize(16 * 4096, '\0'); // what the hole reads
+    const auto expectOldContentsBack = [&](const QString &target) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_TRUE(QFile::resize(target, old.size()));
+        disk.leaveRoom(2 * 4096); // the page it grows by and one more
+        try {
+            replace(target, QByteArray(old.size() + 4096, 'n'));
+            ADD_FAILURE() << "reported written";
+        } catch (const OperationError &error) {
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Не удалось записать файл %1: ").arg(target)))
+                << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(QStringLiteral("испорчен")));
+        }
+        EXPECT_EQ(contentsOf(target), old);
+    };
+
+    const QString linked = writeFile(disk.filePath("linked.txt"), "old list");
+    ASSERT_TRUE(QFile::link(linked, disk.filePath("symbolic.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(),
+                     QFile::encodeName(disk.filePath("hard.txt")).constData()),
+              0);
+    expectOldContentsBack(disk.filePath("symbolic.txt"));
+
+    const QString given = writeFile(disk.filePath("given.txt"), "old list");
+    ASSERT_EQ(chown(QFile::encodeName(given).constData(), 4321, 4321), 0);
+    expectOldContentsBack(given);
+
+    const ReadOnlyFolder folder(disk.filePath("read-only"), {{"list.txt", "old list"}},
+                                {"list.txt"});
+    ASSERT_TRUE(folder.problem().isEmpty()) << folder.problem().toStdString();
+    expectOldContentsBack(folder.filePath("list.txt"));
+}
 #endif
 
 TEST_F(ReplacingFileTest, AFolderThatTakesNoNewFileStillLetsItsWritableFileBeReplaced)

@@ -53,3 +53,28 @@ private:
     std::unique_ptr<Saved> saved_;
     QString problem_;
 };
+
+// A folder on a file system of its own that holds little: a tmpfs of some
+// bytes mounted in a mount namespace of the calling thread's own, which
+// only root may make.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &path, int64_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    // Empty when the disk is there; else why it could not be made.
+    const QString &problem() const { return problem_; }
+    QString filePath(const QString &name) const { return path_ + QLatin1Char('/') + name; }
+
+    // Fills the disk with a file of its own until bytes (whole pages) are
+    // left free.
+    void leaveRoom(int64_t bytes) const;
+
+private:
+    QString path_;
+    QString problem_;
+    bool mounted_ = false;
+};

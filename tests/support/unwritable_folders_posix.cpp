@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -29,6 +30,20 @@ void writeFiles(const QString &folder, const std::map<QString, QByteArray> &file
         writeFile(folder + QLatin1Char('/') + name, bytes);
 }
 
+// Moves the calling thread into a mount namespace of its own, so that what
+// it mounts is seen by nobody else and goes with the process at the latest.
+// Empty when done; else why not.
+QString ownMountNamespace()
+{
+    if (geteuid() != 0)
+        return QStringLiteral("only root may mount");
+    if (unshare(CLONE_NEWNS) != 0)
+        return systemError("unshare");
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return systemError("mount");
+    return {};
+}
+
 } // namespace
 
 ReadOnlyFolder::ReadOnlyFolder(const QString &path, const std::map<QString, QByteArray> &files,
@@ -51,18 +66,14 @@ ReadOnlyFolder::ReadOnlyFolder(const QString &path, const std::map<QString, QByt
         problem_ = QStringLiteral("chmod failed");
 }
 
-// The namespace is this thread's alone, so the mount is seen by nobody else
-// and goes with the process at the latest.
 bool ReadOnlyFolder::mountReadOnly(const std::map<QString, QByteArray> &files,
                                    const QStringList &writable)
 {
     const QByteArray where = QFile::encodeName(path_);
-    if (unshare(CLONE_NEWNS) != 0) {
-        problem_ = systemError("unshare");
+    problem_ = ownMountNamespace();
+    if (!problem_.isEmpty())
         return false;
-    }
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m") != 0) {
+    if (mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m") != 0) {
         problem_ = systemError("mount");
         return false;
     }
@@ -113,4 +124,35 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &saved_->limit);
     sigaction(SIGXFSZ, &saved_->action, nullptr);
+}
+
+SmallDisk::SmallDisk(const QString &path, int64_t bytes) : path_(path)
+{
+    if (!QDir().mkpath(path_))
+        throw std::runtime_error("cannot make the folder " + path_.toStdString());
+    problem_ = ownMountNamespace();
+    if (!problem_.isEmpty())
+        return;
+    const QByteArray size = "size=" + QByteArray::number(qlonglong{bytes});
+    if (mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, size.constData()) != 0)
+        problem_ = systemError("mount");
+    else
+        mounted_ = true;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_)
+        umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+}
+
+void SmallDisk::leaveRoom(int64_t bytes) const
+{
+    QFile filler(filePath(QStringLiteral(".filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw std::runtime_error("cannot fill the disk");
+    const QByteArray page(4096, 'f');
+    while (filler.write(page) == page.size()) {}
+    if (!filler.resize(std::max<int64_t>(0, filler.size() - bytes)))
+        throw std::runtime_error("cannot make room on the disk");
 }

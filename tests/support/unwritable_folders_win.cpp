@@ -1,5 +1,5 @@
-// Windows has neither a folder that refuses root-like users nor a file size
-// limit per process: the tests that need them skip.
+// Windows has neither a folder that refuses root-like users, nor a file size
+// limit per process, nor mounts: the tests that need them skip.
 #include "tests/support/unwritable_folders.h"
 
 #include "tests/support/recording_files.h"
@@ -26,3 +26,13 @@ FileSizeLimit::FileSizeLimit(int64_t)
 {}
 
 FileSizeLimit::~FileSizeLimit() = default;
+
+SmallDisk::SmallDisk(const QString &path, int64_t)
+    : path_(path),
+      problem_(QStringLiteral("Windows mounts no small disk for a test"))
+{}
+
+SmallDisk::~SmallDisk() = default;
+
+void SmallDisk::leaveRoom(int64_t) const
+{}
