@@ -1,11 +1,15 @@
 #include "app/sound_conversion.h"
 
+#include "core/file_errors.h"
+#include "core/operation_error.h"
 #include "core/replacing_file.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -18,6 +22,47 @@ std::vector<EncodedRecording> encodeAll(const std::vector<SoundConversion> &conv
     for (const SoundConversion &conversion : conversions)
         parts.push_back({conversion.source, conversion.range});
     return importSoundFiles(parts, settings, progress);
+}
+
+// What a target held before the conversion: its contents, or nothing where
+// the conversion creates it.
+struct Previous {
+    QString target;
+    std::optional<QByteArray> contents;
+};
+
+Previous previousOf(const QString &target)
+{
+    if (!QFileInfo::exists(target))
+        return {target, std::nullopt};
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly))
+        throwFileError(FileAction::Open, file);
+    QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throwFileError(FileAction::Read, file);
+    return {target, std::move(contents)};
+}
+
+// Puts back what the targets held; the names of those it could not.
+QStringList restore(const std::vector<Previous> &previous)
+{
+    QStringList unrestored;
+    for (const auto &[target, contents] : previous) {
+        if (!contents) {
+            if (QFileInfo::exists(target) && !QFile::remove(target))
+                unrestored << target;
+            continue;
+        }
+        try {
+            ReplacingFile file(target);
+            file.write(*contents);
+            file.commit();
+        } catch (const OperationError &) {
+            unrestored << target;
+        }
+    }
+    return unrestored;
 }
 
 } // namespace
@@ -35,17 +80,22 @@ void convertSounds(const std::vector<SoundConversion> &conversions, const Import
         files.back()->write(recordings[i].header.bytes());
         files.back()->write(recordings[i].data);
     }
-    std::vector<QString> created;
+    std::vector<Previous> previous;
+    previous.reserve(conversions.size());
+    for (const SoundConversion &conversion : conversions)
+        previous.push_back(previousOf(conversion.target));
+    // A commit that fails leaves its own target as it was.
+    size_t committed = 0;
     try {
-        for (size_t i = 0; i < files.size(); ++i) {
-            const bool existed = QFileInfo::exists(conversions[i].target);
-            files[i]->commit();
-            if (!existed)
-                created.push_back(conversions[i].target);
-        }
-    } catch (...) {
-        for (const QString &target : created)
-            QFile::remove(target);
-        throw;
+        for (; committed < files.size(); ++committed)
+            files[committed]->commit();
+    } catch (const OperationError &error) {
+        previous.resize(committed);
+        const QStringList unrestored = restore(previous);
+        if (unrestored.isEmpty())
+            throw;
+        throw OperationError(error.message()
+                             + QStringLiteral("\nНе удалось вернуть прежнее содержимое: %1")
+                                   .arg(unrestored.join(QStringLiteral(", "))));
     }
 }

@@ -20,8 +20,9 @@ using ConversionProgress = std::function<void(double share)>;
 // Reads and encodes every sound, then writes every recording. Nothing is
 // written before all sounds are encoded; the recordings go into files
 // beside their targets and replace them only once all are written; should
-// a replacement still fail, the recordings this call created are removed.
-// So work that stops or fails leaves no recording half-written, and none
-// that was not there before. Throws OperationError or what progress throws.
+// a replacement still fail, the targets replaced before it are put back:
+// those this call created are removed, the others get their old contents
+// back (kept until then). So work that stops or fails leaves every target
+// as it was. Throws OperationError or what progress throws.
 void convertSounds(const std::vector<SoundConversion> &conversions, const ImportSettings &settings,
                    const ConversionProgress &progress);

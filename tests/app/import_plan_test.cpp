@@ -213,3 +213,30 @@ TEST_F(SoundConversionTest, StoppingOrAFailureWritesNoRecordingAtAll)
     EXPECT_EQ(filesInFolder(), (QStringList{"broken.wav", "first.krd", "first.wav", "second.wav"}));
     EXPECT_EQ(contentsOf(path("first.krd")), "old");
 }
+
+// The last replacement fails as it renames (its target cannot be replaced):
+// the recording replaced before it gets its old contents back, the one
+// created before it goes.
+TEST_F(SoundConversionTest, AFailedReplacementPutsBackWhatWasReplacedBeforeIt)
+{
+    const QString tone = makeTone(path("tone.wav"), 440, 0.25);
+    writeFile(path("replaced.krd"), "old recording");
+    writeFile(path("pinned.krd"), "pinned recording");
+    const PinnedFile pinned(path("pinned.krd"));
+    if (!pinned.problem().isEmpty())
+        GTEST_SKIP() << "no file a rename cannot replace here: " << pinned.problem().toStdString();
+
+    try {
+        convertSounds(
+            {{tone, path("replaced.krd")}, {tone, path("created.krd")}, {tone, path("pinned.krd")}},
+            {}, [](double) {});
+        ADD_FAILURE() << "reported written";
+    } catch (const OperationError &error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Не удалось записать файл %1: ").arg(path("pinned.krd"))))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(contentsOf(path("replaced.krd")), "old recording");
+    EXPECT_EQ(contentsOf(path("pinned.krd")), "pinned recording");
+    EXPECT_EQ(filesInFolder(), (QStringList{"pinned.krd", "replaced.krd", "tone.wav"}));
+}

@@ -78,3 +78,24 @@ private:
     QString problem_;
     bool mounted_ = false;
 };
+
+// While it lives, a rename cannot replace the file, which can still be read
+// and written: it is mounted over its own name (a bind mount, in a mount
+// namespace of the calling thread's own, which only root may make), and the
+// system replaces no mount point.
+class PinnedFile
+{
+public:
+    explicit PinnedFile(const QString &path);
+    ~PinnedFile();
+    PinnedFile(const PinnedFile &) = delete;
+    PinnedFile &operator=(const PinnedFile &) = delete;
+
+    // Empty when the file is pinned; else why it could not be.
+    const QString &problem() const { return problem_; }
+
+private:
+    QString path_;
+    QString problem_;
+    bool mounted_ = false;
+};

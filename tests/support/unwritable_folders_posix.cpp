@@ -156,3 +156,21 @@ void SmallDisk::leaveRoom(int64_t bytes) const
     if (!filler.resize(std::max<int64_t>(0, filler.size() - bytes)))
         throw std::runtime_error("cannot make room on the disk");
 }
+
+PinnedFile::PinnedFile(const QString &path) : path_(path)
+{
+    problem_ = ownMountNamespace();
+    if (!problem_.isEmpty())
+        return;
+    const QByteArray where = QFile::encodeName(path_);
+    if (mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) != 0)
+        problem_ = systemError("mount --bind");
+    else
+        mounted_ = true;
+}
+
+PinnedFile::~PinnedFile()
+{
+    if (mounted_)
+        umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+}

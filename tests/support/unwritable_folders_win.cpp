@@ -36,3 +36,10 @@ SmallDisk::~SmallDisk() = default;
 
 void SmallDisk::leaveRoom(int64_t) const
 {}
+
+PinnedFile::PinnedFile(const QString &path)
+    : path_(path),
+      problem_(QStringLiteral("Windows mounts no file over another"))
+{}
+
+PinnedFile::~PinnedFile() = default;
