@@ -55,6 +55,14 @@ ConnectionStatus cancelledStatus()
                  QStringLiteral("Устройство отменило заливку. Выберите порт снова."));
 }
 
+ConnectionStatus stoppedStatus()
+{
+    return {QStringLiteral("Заливка прервана"),
+            QStringLiteral("Устройство получило не весь образ: залейте его снова. Если устройство "
+                           "не отвечает, выключите и включите его."),
+            ConnectionStatus::Tone::Warning};
+}
+
 ConnectionStatus answerStatus(DeviceAnswer answer, const QString &modelName,
                               const QString &chosenName)
 {

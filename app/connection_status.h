@@ -41,6 +41,9 @@ ConnectionStatus portFailedStatus(const QString &port, const QString &error);
 // The device cancelled an upload, and the port was closed with it.
 ConnectionStatus cancelledStatus();
 
+// The user stopped an upload; the port stays open.
+ConnectionStatus stoppedStatus();
+
 // A device answered at the chosen model's speed. modelName names the model
 // the answer belongs to, chosenName the model chosen by hand; both are empty
 // in automatic mode, where any recognised model is adopted.

@@ -10,8 +10,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 const QString TFmain::kPortPlaceholder = QStringLiteral("COM-порт");
 
@@ -45,14 +49,13 @@ TFmain::TFmain(Prompts *prompts, QWidget *parent)
 {
     setObjectName(QStringLiteral("Fmain"));
     setWindowTitle(QStringLiteral(" Заливка звукоимитатора  v5.01"));
-    // The stored layout is the least the window shows; room beyond it goes
-    // to the table.
-    setMinimumSize(kClientWidth, kClientHeight);
+    createComponents();
+    connectHandlers();
+    // Below the stored layout's size the table and the right column give up
+    // room, down to what the controls and their texts need.
+    setMinimumSize(leastClientSize());
     resize(kClientWidth, kClientHeight);
     move(225, 151);
-    createComponents();
-    anchorComponents();
-    connectHandlers();
     FormCreate();
     restoreWindowPlace();
 }
@@ -70,19 +73,39 @@ void TFmain::saveWindowPlace() const
 void TFmain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    anchors_.follow(size() - QSize(kClientWidth, kClientHeight));
-    placeGrid();
+    placeComponents();
 }
 
-// The grid is as wide as its columns in the stored layout; it takes the
-// room the window has beyond that, and its file-name column with it.
-void TFmain::placeGrid()
+void TFmain::showEvent(QShowEvent *event)
 {
-    constexpr int kGridHeight = 596;
-    const QSize growth = size() - QSize(kClientWidth, kClientHeight);
-    sgrid->resize(gridWidthOf(table_.columnWidths) + growth.width(), kGridHeight + growth.height());
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        keepOnScreen();
 }
 
+// A first start, or a place remembered from a larger screen, may reach past
+// the screen's available area; the frame is known once the window is made,
+// or guessed as a usual title bar and border.
+void TFmain::keepOnScreen()
+{
+    if (isMaximized() || isFullScreen() || !screen())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect client = geometry();
+    const QRect framed = frameGeometry();
+    const QMargins known(client.left() - framed.left(), client.top() - framed.top(),
+                         framed.right() - client.right(), framed.bottom() - client.bottom());
+    // Until the frame is known, a place is the client area's.
+    const QMargins frame = known.isNull() ? QMargins(8, 31, 8, 8) : known;
+    const QPoint placeOfFrame = known.isNull() ? QPoint(frame.left(), frame.top()) : QPoint();
+    resize(size().boundedTo(area.size().shrunkBy(frame)).expandedTo(minimumSize()));
+    const QRect outer(client.topLeft() - QPoint(frame.left(), frame.top()), size().grownBy(frame));
+    const int left = std::clamp(outer.left(), area.left(),
+                                std::max(area.left(), area.right() + 1 - outer.width()));
+    const int top = std::clamp(outer.top(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - outer.height()));
+    move(QPoint(left, top) + placeOfFrame);
+}
 // Child widgets outlive the members (QWidget deletes them later); the grid
 // shows table_.rows, so it goes first.
 TFmain::~TFmain()
@@ -120,6 +143,7 @@ void TFmain::connectHandlers()
     connect(B_rec, &QPushButton::clicked, this, &TFmain::B_recClick);
     connect(LoadBinBtn, &QPushButton::clicked, this, &TFmain::B_binClick);
     connect(SaveBinBtn, &QPushButton::clicked, this, &TFmain::SaveBinBtnClick);
+    connect(B_abort, &QPushButton::clicked, this, &TFmain::B_abortClick);
     connect(Timer1, &QTimer::timeout, this, &TFmain::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TFmain::Timer2Timer);
     connect(AEvents, &ApplicationEvents::shortCut, this, &TFmain::AEventsShortCut);
@@ -129,7 +153,7 @@ void TFmain::FormCreate()
 {
     table_.columnWidths = startupColumnWidths();
     sgrid->setColumnWidths(table_.columnWidths);
-    placeGrid();
+    placeComponents();
     writeHeaderRow(table_.rows);
     table_.profile = startupProfile();
     link_.port->close();
@@ -177,7 +201,7 @@ void TFmain::RefreshTable()
     sgrid->setFixedRows(table_.rows.hasRecordings() ? 1 : 0);
     applyColumnLayout(table_.columnWidths, table_.profile.maxRecords);
     sgrid->setColumnWidths(table_.columnWidths);
-    placeGrid();
+    placeComponents();
     SetIdleState();
     table_.totals = refreshRows(table_.rows, table_.profile.pageSize);
     sgrid->rowsChanged();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/anchored_layout.h"
+#include "app/column_fit.h"
 #include "app/prompts.h"
 #include "app/remembering_prompts.h"
 #include "app/run_folder.h"
@@ -86,6 +86,7 @@ public:
     QPushButton *B_rec = nullptr;         // "Записать": uploads the table's image
     QPushButton *LoadBinBtn = nullptr;    // "Залить образ": uploads a ready image
     QPushButton *SaveBinBtn = nullptr;    // saves the table's image as a file
+    QPushButton *B_abort = nullptr; // "Прервать": in B_rec's place while an upload runs
 
     // The status along the bottom and over the table.
     QLabel *Connection = nullptr;       // the device's answer, or the upload's percentage
@@ -124,6 +125,8 @@ public:
     void RefreshTable();
     void StopPreview();
     void EnumeratePorts();
+    // What the chosen port is doing: the label's words and colour, the advice above "Записать".
+    void showConnection(const ConnectionStatus &status);
     DeviceState DetectDevice();
 
     // Runs the limit check, then builds the table's image into path with the
@@ -181,6 +184,7 @@ public slots:
     void B_recClick();
     void B_binClick();
     void SaveBinBtnClick();
+    void B_abortClick();
     void Timer1Timer();
     void Timer2Timer();
 
@@ -188,6 +192,7 @@ protected:
     // Closing mid-upload asks first: a device left half-written is no small thing.
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -208,8 +213,22 @@ private:
     void createToolBar();
     void createRightColumn();
     void createStatusArea();
-    void anchorComponents();
-    void placeGrid();
+    // Places every component for the window's size and the room its texts need.
+    void placeComponents();
+    QPoint placeTopRow();
+    bool placeRightColumn(int left, int width);
+    void placeModelButtons();
+    void placeLeftArea(int top, int columnLeft, bool adviceInColumn);
+    void placeStatusPlate();
+    void showStatusPlate(const QString &text);
+    int columnWidth() const;
+    std::vector<ColumnSlot> columnSlots(int adviceHeight) const;
+    int modelFrameHeight() const;
+    int connectionHeight() const;
+    int leastColumnHeight() const;
+    QSize leastClientSize();
+    // Within the available area of the screen the window is on.
+    void keepOnScreen();
     void restoreWindowPlace();
     void saveWindowPlace() const;
     void connectHandlers();
@@ -219,7 +238,6 @@ private:
     bool buildImageShown(const QString &path);
     void releaseWorker();
     void closePort();
-    void showConnection(const ConnectionStatus &status);
     void noAnswer(bool automatic);
     bool closePortIfGone();
     void probeOtherModel();
@@ -230,6 +248,8 @@ private:
     // Warns of problem; true when the user wants the upload all the same.
     bool userInsistsDespite(const QString &problem);
     bool uploadUnderWay() const;
+    // Asks whether an upload under way is to end; "Нет" is the default.
+    bool userWantsUploadStopped();
     bool imageFitsOrUserInsists(const QString &path);
     void abandonUpload();
     void createUploadComponents();
@@ -250,7 +270,6 @@ private:
 
     std::unique_ptr<Prompts> ownPrompts_;
     RememberingPrompts prompts_;
-    AnchoredLayout anchors_; // the stored layout, kept as the window grows
 
     // The rest of the window's state, one object per concern.
     TableState table_;

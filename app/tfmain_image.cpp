@@ -47,9 +47,7 @@ bool TFmain::imageLimitsPass()
 // the plate repaints the text that lies on it.
 bool TFmain::buildImageShown(const QString &path)
 {
-    StaticT2->setText(QStringLiteral("Обработка файлов..."));
-    StaticT1->show();
-    StaticT2->show();
+    showStatusPlate(QStringLiteral("Обработка файлов..."));
     StaticT1->repaint();
 
     std::optional<OperationError> failure;

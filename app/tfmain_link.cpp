@@ -96,6 +96,7 @@ void TFmain::showConnection(const ConnectionStatus &status)
     Connection->setText(status.text);
     Connection->setToolTip(status.advice);
     ConnectionAdvice->setText(status.advice);
+    placeComponents(); // the advice may need more room than the column has
 }
 
 void TFmain::Timer2Timer()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -129,13 +130,14 @@ void TFmain::StartUpload(const QString &path)
     upload_.session = std::make_unique<UploadSession>(*link_.port, table_.profile, std::move(file),
                                                       *upload_.events);
 
-    StaticT1->show();
-    StaticT2->show();
-    StaticT2->setText(QStringLiteral("Заливка"));
+    showStatusPlate(QStringLiteral("Заливка"));
     // An empty file keeps a range: 0 to 0 would turn the bar into a busy indicator.
     progressb1->setRange(0, std::max(1, barUnits(length, length)));
     progressb1->setValue(0);
     SetTransferState();
+    B_rec->hide();
+    B_abort->show();
+    B_abort->setFocus(); // the controls that had it are off
     // The countdown to the watchdog's failure shows until the first packet is out.
     ST_wait->setText(QString::number(upload_.session->ticksLeft()));
     ST_wait->show();
@@ -209,6 +211,31 @@ void TFmain::hideUploadStatus()
     StaticT1->hide();
     StaticT2->hide();
     ST_wait->hide();
+    B_abort->hide();
+    B_rec->show();
+}
+
+// Stopped by the user: the device keeps the packets it took, and the port
+// stays open for the next try.
+void TFmain::B_abortClick()
+{
+    if (!uploadUnderWay() || !userWantsUploadStopped())
+        return;
+    if (!uploadUnderWay())
+        return; // it ended while the question was open, and said so
+    abandonUpload();
+    hideUploadStatus();
+    showConnection(stoppedStatus());
+    SetIdleState();
+    Timer2->start();
+}
+
+bool TFmain::userWantsUploadStopped()
+{
+    const Prompts::Message question{QStringLiteral("Заливка не завершена. Прервать?"),
+                                    QStringLiteral("Ожидание"), Prompts::Icon::Warning,
+                                    Prompts::Buttons::YesNo, Prompts::Answer::No};
+    return prompts_.message(question) == Prompts::Answer::Yes;
 }
 
 bool TFmain::uploadUnderWay() const
@@ -218,14 +245,9 @@ bool TFmain::uploadUnderWay() const
 
 void TFmain::closeEvent(QCloseEvent *event)
 {
-    if (uploadUnderWay()) {
-        const Prompts::Message question{QStringLiteral("Заливка не завершена. Прервать?"),
-                                        QStringLiteral("Ожидание"), Prompts::Icon::Warning,
-                                        Prompts::Buttons::YesNo, Prompts::Answer::No};
-        if (prompts_.message(question) != Prompts::Answer::Yes) {
-            event->ignore();
-            return;
-        }
+    if (uploadUnderWay() && !userWantsUploadStopped()) {
+        event->ignore();
+        return;
     }
     abandonUpload();
     saveWindowPlace();

@@ -120,7 +120,6 @@ TEST_F(ControlStatesTest, StoredLayout)
 {
     EXPECT_EQ(window->windowTitle(), " Заливка звукоимитатора  v5.01");
     EXPECT_EQ(window->size(), QSize(678, 681));
-    EXPECT_EQ(window->minimumSize(), QSize(678, 681)); // and it may grow
     EXPECT_EQ(window->font().family(), "Arial");
     EXPECT_EQ(window->font().pixelSize(), 11);
 
@@ -156,4 +155,32 @@ TEST_F(ControlStatesTest, StoredLayout)
         EXPECT_TRUE(hidden->isHidden());
     EXPECT_EQ(window->Timer1->interval(), 1000);
     EXPECT_EQ(window->Timer2->interval(), 2000);
+
+    // Where the rest of the window is, in its parent's coordinates.
+    const std::pair<QWidget *, QRect> places[] = {
+        {window->ToolBar2, {485, 8, 70, 33}},
+        {window->Image1, {560, 8, 113, 49}},
+        {window->Label2, {568, 66, 100, 14}},
+        {window->ComSelect, {568, 82, 88, 22}},
+        {window->RadioGroup1, {560, 114, 113, 86}},
+        {window->RadioButton1, {10, 21, 95, 18}},
+        {window->RadioButton2, {10, 41, 95, 18}},
+        {window->RadioButton3, {10, 61, 95, 18}},
+        {window->Label1, {568, 214, 100, 14}},
+        {window->L_list2, {568, 230, 100, 14}},
+        {window->Label3, {568, 254, 100, 14}},
+        {window->L_max2, {568, 270, 100, 14}},
+        {window->freelabel, {568, 294, 100, 14}},
+        {window->L_free, {568, 310, 100, 14}},
+        {window->ConnectionAdvice, {560, 334, 113, 136}},
+        {window->B_rec, {568, 476, 96, 32}},
+        {window->B_abort, {568, 476, 96, 32}},
+        {window->LoadBinBtn, {568, 520, 97, 33}},
+        {window->SaveBinBtn, {568, 564, 97, 33}},
+        {window->StaticT1, {156, 104, 189, 33}},
+        {window->StaticT2, {171, 112, 139, 20}},
+        {window->ST_wait, {320, 112, 12, 20}},
+    };
+    for (const auto &[control, place] : places)
+        EXPECT_EQ(control->geometry(), place) << control->metaObject()->className();
 }

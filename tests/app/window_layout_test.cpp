@@ -2,80 +2,17 @@
 // fits the control that shows it, and no control's text runs over another.
 #include "app/connection_status.h"
 #include "app/port_selector.h"
+#include "tests/app/window_checks.h"
 #include "tests/support/window_fixture.h"
 
-#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 
 namespace {
-
-// Where a label's text lands, in its parent's coordinates.
-QRect textRectOf(const QLabel &label)
-{
-    const int wrap = label.wordWrap() ? Qt::TextWordWrap : 0;
-    const QRect text = label.fontMetrics().boundingRect(
-        label.contentsRect(), int(label.alignment()) | wrap, label.text());
-    return text.translated(label.pos());
-}
-
-// Whether the label shows its whole text: no line wider, no lines taller.
-bool labelFits(const QLabel &label)
-{
-    const QRect room = label.contentsRect();
-    if (label.wordWrap()) {
-        const int wrap = int(Qt::TextWordWrap);
-        const QRect wrapped = label.fontMetrics().boundingRect(room, wrap, label.text());
-        for (const QString &word : label.text().split(QRegularExpression(QStringLiteral("\\s+"))))
-            if (label.fontMetrics().horizontalAdvance(word) > room.width())
-                return false;
-        return wrapped.height() <= room.height();
-    }
-    return label.fontMetrics().boundingRect(label.text()).width() <= room.width()
-           && label.fontMetrics().height() <= room.height();
-}
-
-int buttonTextRoom(const QAbstractButton &button)
-{
-    if (const auto *push = qobject_cast<const QPushButton *>(&button)) {
-        QStyleOptionButton option;
-        option.initFrom(push);
-        option.text = push->text();
-        option.icon = push->icon();
-        option.iconSize = push->iconSize();
-        const QRect contents =
-            push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
-        const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
-        return contents.width() - icon;
-    }
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    return button.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &button).width();
-}
-
-std::string describe(const QWidget *control)
-{
-    QString text;
-    if (const auto *label = qobject_cast<const QLabel *>(control))
-        text = label->text();
-    else if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-        text = button->text();
-    const QRect at = control->geometry();
-    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
-        .arg(QString::fromLatin1(control->metaObject()->className()), text)
-        .arg(at.x())
-        .arg(at.y())
-        .arg(at.width())
-        .arg(at.height())
-        .toStdString();
-}
 
 class WindowLayoutTest : public WindowTest
 {
@@ -91,12 +28,6 @@ protected:
 
 TEST_F(WindowLayoutTest, EveryButtonAndLabelShowsItsWholeText)
 {
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (button->text().isEmpty())
-            continue;
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), buttonTextRoom(*button))
-            << describe(button);
-    }
     // The value labels at their widest: a full 99-record flash.
     for (QLabel *value : {window->L_list2, window->L_max2, window->L_free})
         value->setText(QStringLiteral("8645472"));
@@ -105,11 +36,8 @@ TEST_F(WindowLayoutTest, EveryButtonAndLabelShowsItsWholeText)
         bold.setBold(true);
         return bold;
     }());
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty()) {
-            EXPECT_TRUE(labelFits(*label)) << describe(label);
-        }
-    }
+    window->B_abort->show(); // in place of B_rec during an upload
+    EXPECT_EQ(clippedTexts(*window), std::vector<std::string>());
 }
 
 TEST_F(WindowLayoutTest, TheConnectionLabelAndTheStatusPlateHoldEachOfTheirTexts)
@@ -184,21 +112,10 @@ TEST_F(WindowLayoutTest, TheModelButtonsSitInsideTheirFrameBelowItsTitle)
 }
 
 // The plate and its texts lie over the table on purpose; everything else
-// keeps apart, a label counting only where its text is.
+// shown keeps apart.
 TEST_F(WindowLayoutTest, NoControlRunsOverAnother)
 {
     window->Connection->setText(QStringLiteral("Устройство не опознано"));
-    const QList<QWidget *> overlays{window->StaticT1, window->StaticT2, window->ST_wait};
-    QList<QWidget *> controls;
-    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && !overlays.contains(child))
-            controls << child;
-    const auto areaOf = [](QWidget *control) {
-        const auto *label = qobject_cast<QLabel *>(control);
-        return label && label->pixmap().isNull() ? textRectOf(*label) : control->geometry();
-    };
-    for (qsizetype i = 0; i < controls.size(); ++i)
-        for (qsizetype j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE(areaOf(controls[i]).intersects(areaOf(controls[j])))
-                << describe(controls[i]) << " and " << describe(controls[j]);
+    EXPECT_EQ(overlaps(*window, {window->StaticT1, window->StaticT2, window->ST_wait}),
+              std::vector<std::string>());
 }

@@ -13,7 +13,6 @@ using WindowPlacesTest = TableWindowTest;
 
 TEST_F(WindowPlacesTest, TheWindowGrowsAndTheTableTakesTheRoom)
 {
-    EXPECT_EQ(window->minimumSize(), QSize(TFmain::kClientWidth, TFmain::kClientHeight));
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     window->show();
     const QRect storedButton = window->B_rec->geometry();

@@ -407,6 +407,48 @@ TEST_F(UploadWindowTest, ClosingTheWindowMidUploadAsksAndEndsTheUploadOnlyOnYes)
     EXPECT_EQ(report["badPackets"].toInt(), 0);
 }
 
+// "Прервать" (or Esc) asks as closing does and, on "Да", ends the upload
+// after the packet under way; the window stays, idle, and says so.
+TEST_F(UploadWindowTest, StoppingAnUploadAsksAndEndsItOnlyOnYesWithTheWindowOpen)
+{
+    UploadDevice device(DeviceModel::Records32, {"--ack-delay-ms", "10"});
+    connectTo(device, DeviceModel::Records32);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    uploadImage(imageFile(imageBytes(100000)));
+    ASSERT_NO_FATAL_FAILURE(tickUntilUnderWay());
+    EXPECT_TRUE(window->B_abort->isVisible());
+    EXPECT_FALSE(window->B_rec->isVisible());
+    prompts.messages.clear();
+    prompts.answers = {Prompts::Answer::No, Prompts::Answer::Yes};
+
+    QTest::keyClick(window->windowHandle(),
+                    Qt::Key_Escape); // the button shows itself pressed a while
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.messages.empty(); }, 2000));
+    const Prompts::Message question{"Заливка не завершена. Прервать?", "Ожидание", Icon::Warning,
+                                    Prompts::Buttons::YesNo, Prompts::Answer::No};
+    EXPECT_EQ(prompts.messages, std::vector{question});
+    const int sent = window->progressb1->value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->progressb1->value() > sent; }, 10000));
+
+    window->B_abort->click();
+    EXPECT_EQ(prompts.messages, std::vector(2, question));
+    expectIdleAfterTheUpload();
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_FALSE(window->B_abort->isVisible());
+    EXPECT_TRUE(window->B_rec->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Connection->text(), "Заливка прервана");
+    QTest::qWait(100); // nothing of the ended upload comes after
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    device.stop();
+    const QJsonObject report = device.report();
+    EXPECT_FALSE(report["completed"].toBool());
+    EXPECT_GT(report["packets"].toInt(), 0);
+    EXPECT_EQ(report["badPackets"].toInt(), 0);
+}
+
 // Destroying the window without closing it ends the upload all the same.
 TEST_F(UploadWindowTest, DestroyingTheWindowEndsAnUploadUnderWay)
 {

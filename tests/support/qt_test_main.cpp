@@ -29,8 +29,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The window's Arial is Liberation Sans where Arial is missing, as
     // fontconfig has it on Linux: Qt's offscreen platform on Windows reads
-    // font files without fontconfig.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // font files without fontconfig. A test may ask for a wider font.
+    const QString arial =
+        qEnvironmentVariable("SOUNDLOADER_TEST_ARIAL", QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), arial);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ForgetSettings);
     return RUN_ALL_TESTS();
